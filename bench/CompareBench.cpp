@@ -1,0 +1,129 @@
+// CompareNumbers beside the plain parsers on the same texts: two raw
+// fast_float calls (the least a comparison must do), std::from_chars and
+// strtod. Run: build/bench/compare_bench
+#include <compare/CompareNumbers.h>
+#include <compare/NumberText.h>
+
+#include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pair = std::pair<std::string, std::string>;
+
+const std::vector<Pair>& Typical()
+{
+    static const std::vector<Pair> pairs = {
+        {"3.5", "3.50"}, {"5", "3"}, {"-12.75", "100"}, {"0.1", "0.2"}, {"42", "42"}, {"1e10", "9999999999"}};
+    return pairs;
+}
+
+const std::vector<Pair>& SeventeenDigits()
+{
+    static const std::vector<Pair> pairs = {
+        {"3.1415926535897932", "2.7182818284590452"}, {"0.30000000000000004", "0.29999999999999999"},
+        {"1.7976931348623157e308", "2.2250738585072014e-308"}, {"12345678901234567", "12345678901234568"}};
+    return pairs;
+}
+
+// n significant digits that stay within range: "1." then n-1 digits.
+const Pair& Long(std::size_t digits)
+{
+    static std::vector<std::pair<std::size_t, Pair>> cache;
+    for (const auto& [n, pair] : cache)
+        if (n == digits)
+            return pair;
+    std::string text = "1.";
+    for (std::size_t i = 1; i < digits; ++i)
+        text += static_cast<char>('0' + (i * 7) % 10);
+    // Beyond 4933 significant digits the integer would leave the extended
+    // range, so longer texts carry leading zeros instead.
+    if (digits > 4000)
+        text = std::string(digits - 4000, '0') + text.substr(0, 4001);
+    std::string other = text;
+    other.back() = other.back() == '9' ? '8' : '9';
+    cache.push_back({digits, {text, other}});
+    return cache.back().second;
+}
+
+template <typename Compare>
+void Run(benchmark::State& state, const std::vector<Pair>& pairs, Compare compare)
+{
+    std::size_t i = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto& [a, b] = pairs[i];
+        benchmark::DoNotOptimize(compare(a, b));
+        bytes += a.size() + b.size();
+        i = i + 1 == pairs.size() ? 0 : i + 1;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+int CompareNumbersCall(const std::string& a, const std::string& b)
+{
+    return static_cast<int>(compare::CompareNumbers(a, b).size());
+}
+
+int TextToDoubleCall(const std::string& a, const std::string& b)
+{
+    const compare::EncodedSeparator separator(compare::DecimalSeparator());
+    const double x = compare::TextToDouble(a, separator);
+    const double y = compare::TextToDouble(b, separator);
+    return (x > y) - (x < y);
+}
+
+int FastFloatCall(const std::string& a, const std::string& b)
+{
+    double x = 0, y = 0;
+    fast_float::from_chars(a.data(), a.data() + a.size(), x);
+    fast_float::from_chars(b.data(), b.data() + b.size(), y);
+    return (x > y) - (x < y);
+}
+
+int StdFromCharsCall(const std::string& a, const std::string& b)
+{
+    double x = 0, y = 0;
+    std::from_chars(a.data(), a.data() + a.size(), x);
+    std::from_chars(b.data(), b.data() + b.size(), y);
+    return (x > y) - (x < y);
+}
+
+int StrtodCall(const std::string& a, const std::string& b)
+{
+    const double x = std::strtod(a.c_str(), nullptr);
+    const double y = std::strtod(b.c_str(), nullptr);
+    return (x > y) - (x < y);
+}
+
+template <int (*Call)(const std::string&, const std::string&)>
+void Short(benchmark::State& state)
+{
+    Run(state, state.range(0) == 0 ? Typical() : SeventeenDigits(), Call);
+}
+
+template <int (*Call)(const std::string&, const std::string&)>
+void Length(benchmark::State& state)
+{
+    Run(state, {Long(static_cast<std::size_t>(state.range(0)))}, Call);
+}
+
+#define COMPARE_BENCHMARKS(call)                                                      \
+    BENCHMARK(Short<call>)->Name(#call "/short")->ArgName("17digits")->Arg(0)->Arg(1); \
+    BENCHMARK(Length<call>)->Name(#call "/length")->RangeMultiplier(10)->Range(1000, 10'000'000)
+
+COMPARE_BENCHMARKS(CompareNumbersCall);
+COMPARE_BENCHMARKS(TextToDoubleCall);
+COMPARE_BENCHMARKS(FastFloatCall);
+COMPARE_BENCHMARKS(StdFromCharsCall);
+COMPARE_BENCHMARKS(StrtodCall);
+
+} // namespace
+
+BENCHMARK_MAIN();

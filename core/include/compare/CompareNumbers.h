@@ -1,0 +1,47 @@
+// Compare: decides whether one typed number is bigger than, smaller than or
+// the same as another, at double precision.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace compare {
+
+// Every failure of a comparison is one of these; what() is the message,
+// UTF-8, without a final full stop (the error box adds it).
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A text is not a number by our reading rules.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A number lies beyond the largest finite double.
+class EOverflow : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Reads both UTF-8 texts with the current decimal separator and returns
+// "Number 1 is bigger then number 2", "Number 1 is smaller then number 2" or
+// "Number 1 is the same as number 2". Text 2 is not looked at when text 1
+// fails. Throws EConvertError or EOverflow; leaves the caller's
+// floating-point environment as it found it.
+std::string CompareNumbers(std::string_view text1, std::string_view text2);
+
+// The process-wide decimal separator, "." until set. Any Unicode scalar
+// value; SetDecimalSeparator throws std::invalid_argument for a surrogate or
+// a value beyond U+10FFFF.
+char32_t DecimalSeparator() noexcept;
+void SetDecimalSeparator(char32_t separator);
+
+} // namespace compare

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "compare/NumberText.h"
+
+#include <string_view>
+
+namespace compare::detail {
+
+// TextToDouble for callers that already hold a FloatEnvironmentGuard, so that
+// a comparison saves and restores the environment once for both texts.
+double ConvertNumber(std::string_view text, const EncodedSeparator& separator);
+
+} // namespace compare::detail

@@ -1,0 +1,323 @@
+#include "compare/NumberText.h"
+
+#include "compare/CompareNumbers.h"
+#include "Conversion.h"
+#include "FloatEnvironment.h"
+
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace compare {
+
+namespace {
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Skips ASCII digits, eight at a time while it can: a pasted text may hold
+// millions of them.
+const char* SkipDigits(const char* p, const char* end) noexcept
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // Every byte is 0x30..0x39 exactly when its high nibble is 3 and adding
+        // 6 does not carry into that nibble.
+        const std::uint64_t highNibbles = word & 0xF0F0F0F0F0F0F0F0u;
+        const std::uint64_t carried = ((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4;
+        if ((highNibbles | carried) != 0x3333333333333333u)
+            break;
+        p += 8;
+    }
+    while (p != end && IsDigit(*p))
+        ++p;
+    return p;
+}
+
+const char* SkipSpaces(const char* p, const char* end) noexcept
+{
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
+}
+
+// An exponent stops taking digits once it has reached this value.
+constexpr int kExponentStop = 500;
+
+// The largest finite 80-bit extended value is 1.18973149535723176502...e4932.
+// Integers and values beyond it are not numbers; twenty-one digits are more
+// than the precision the boundary was ever drawn with.
+constexpr std::int64_t kExtendedMaxExponent10 = 4932;
+constexpr std::string_view kExtendedMaxDigits = "118973149535723176502";
+
+bool InInteger(const NumberText& number, const char* digit) noexcept
+{
+    const auto& integer = number.integerDigits;
+    return digit >= integer.data() && digit < integer.data() + integer.size();
+}
+
+// The significant digits in order, from the first, across the separator.
+class SignificantDigits {
+public:
+    explicit SignificantDigits(const NumberText& number) noexcept
+    {
+        const char* first = number.firstSignificantDigit;
+        const auto& digits = InInteger(number, first) ? number.integerDigits : number.fractionDigits;
+        current_ = {first, static_cast<std::size_t>(digits.data() + digits.size() - first)};
+        if (InInteger(number, first))
+            rest_ = number.fractionDigits;
+    }
+    bool done() const noexcept { return current_.empty() && rest_.empty(); }
+    char next() noexcept // only when !done()
+    {
+        if (current_.empty())
+            current_ = std::exchange(rest_, {});
+        const char digit = current_.front();
+        current_.remove_prefix(1);
+        return digit;
+    }
+
+private:
+    std::string_view current_;
+    std::string_view rest_;
+};
+
+// Whether the significant digits, read as d.ddd..., exceed those of the
+// extended maximum.
+bool DigitsExceedExtendedMax(const NumberText& number) noexcept
+{
+    SignificantDigits digits(number);
+    for (const char limit : kExtendedMaxDigits) {
+        const char digit = digits.done() ? '0' : digits.next();
+        if (digit != limit)
+            return digit > limit;
+    }
+    while (!digits.done()) {
+        if (digits.next() != '0')
+            return true;
+    }
+    return false;
+}
+
+// The digits, read as one integer, and that integer scaled by the exponent,
+// must both lie within the extended range; anything smaller is fine.
+bool WithinExtendedRange(const NumberText& number) noexcept
+{
+    const char* first = number.firstSignificantDigit;
+    if (first == nullptr)
+        return true;
+    const auto& integer = number.integerDigits;
+    const auto& fraction = number.fractionDigits;
+    const auto fractionLength = static_cast<std::int64_t>(fraction.size());
+    std::int64_t significantDigits;
+    std::int64_t valueExponent10; // of the first significant digit
+    if (InInteger(number, first)) {
+        const std::int64_t inInteger = integer.data() + integer.size() - first;
+        significantDigits = inInteger + fractionLength;
+        valueExponent10 = inInteger - 1 + number.exponent;
+    } else {
+        const std::int64_t leadingZeros = first - fraction.data();
+        significantDigits = fractionLength - leadingZeros;
+        valueExponent10 = -leadingZeros - 1 + number.exponent;
+    }
+    const std::int64_t largest = std::max(significantDigits - 1, valueExponent10);
+    if (largest != kExtendedMaxExponent10)
+        return largest < kExtendedMaxExponent10;
+    return !DigitsExceedExtendedMax(number);
+}
+
+const char* FirstSignificantDigit(const NumberText& number) noexcept
+{
+    for (const char& digit : number.integerDigits)
+        if (digit != '0')
+            return &digit;
+    for (const char& digit : number.fractionDigits)
+        if (digit != '0')
+            return &digit;
+    return nullptr;
+}
+
+bool SeparatorAt(const char* p, const char* end, std::string_view separator) noexcept
+{
+    if (separator.size() == 1)
+        return p != end && *p == separator.front();
+    return static_cast<std::size_t>(end - p) >= separator.size() && std::memcmp(p, separator.data(), separator.size()) == 0;
+}
+
+double ParseInPlace(std::string_view number, char separator) noexcept
+{
+    double value = 0;
+    fast_float::from_chars_advanced(number.data(), number.data() + number.size(), value,
+                                    fast_float::parse_options{fast_float::chars_format::general, separator});
+    return value;
+}
+
+// Spells the number the way the rounding engine reads it, with "." as the
+// separator, for separators it cannot take in place.
+double ParseRespelled(const NumberText& number) noexcept
+{
+    std::array<char, 8> exponent{};
+    const auto exponentEnd = std::to_chars(exponent.data(), exponent.data() + exponent.size(), number.exponent).ptr;
+    const auto exponentText = std::string_view(exponent.data(), static_cast<std::size_t>(exponentEnd - exponent.data()));
+    const std::size_t size = number.integerDigits.size() + 1 + number.fractionDigits.size() + 1 + exponentText.size();
+
+    auto spell = [&](char* out) {
+        out = std::copy(number.integerDigits.begin(), number.integerDigits.end(), out);
+        *out++ = '.';
+        out = std::copy(number.fractionDigits.begin(), number.fractionDigits.end(), out);
+        *out++ = 'e';
+        std::copy(exponentText.begin(), exponentText.end(), out);
+    };
+    std::array<char, 128> small;
+    if (size <= small.size()) {
+        spell(small.data());
+        return ParseInPlace({small.data(), size}, '.');
+    }
+    std::string large(size, '\0');
+    spell(large.data());
+    return ParseInPlace(large, '.');
+}
+
+std::string ConvertErrorMessage(std::string_view text)
+{
+    std::string message;
+    constexpr std::string_view kSuffix = "' ist kein gültiger Gleitkommawert";
+    message.reserve(1 + text.size() + kSuffix.size());
+    message += '\'';
+    message += text;
+    message += kSuffix;
+    return message;
+}
+
+} // namespace
+
+EncodedSeparator::EncodedSeparator(char32_t codePoint) : codePoint_(codePoint), bytes_{}, size_(0), inPlace_(false)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        throw std::invalid_argument("decimal separator is not a Unicode scalar value");
+    auto put = [this](unsigned value) { bytes_[size_++] = static_cast<char>(value); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    // The engine would take a sign or an exponent letter for what it usually
+    // means; a digit is never a separator, as digits are read first.
+    const auto c = static_cast<char>(codePoint);
+    inPlace_ = codePoint < 0x80 && !IsDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E';
+}
+
+namespace {
+
+// The reading rules, filling number; false when the text is not a number.
+bool Scan(std::string_view text, const EncodedSeparator& separator, NumberText& number) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+
+    p = SkipSpaces(p, end);
+    if (p != end && (*p == '+' || *p == '-')) {
+        number.negative = *p == '-';
+        ++p;
+    }
+    const char* const numberBegin = p;
+
+    const char* const integerBegin = p;
+    p = SkipDigits(p, end);
+    number.integerDigits = {integerBegin, static_cast<std::size_t>(p - integerBegin)};
+
+    const bool hasSeparator = SeparatorAt(p, end, separator.bytes());
+    if (hasSeparator) {
+        p += separator.bytes().size();
+        const char* const fractionBegin = p;
+        p = SkipDigits(p, end);
+        number.fractionDigits = {fractionBegin, static_cast<std::size_t>(p - fractionBegin)};
+    }
+    if (number.integerDigits.empty() && !hasSeparator)
+        return false;
+
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        int exponent = 0;
+        while (p != end && exponent < kExponentStop && IsDigit(*p)) {
+            exponent = exponent * 10 + (*p - '0');
+            ++p;
+        }
+        number.exponent = negativeExponent ? -exponent : exponent;
+    }
+    number.number = {numberBegin, static_cast<std::size_t>(p - numberBegin)};
+
+    if (SkipSpaces(p, end) != end)
+        return false;
+
+    number.firstSignificantDigit = FirstSignificantDigit(number);
+    return WithinExtendedRange(number);
+}
+
+// Rounds without a FloatEnvironmentGuard of its own: every caller holds one.
+double Round(const NumberText& number, const EncodedSeparator& separator) noexcept
+{
+    if (number.firstSignificantDigit == nullptr)
+        return number.negative ? -0.0 : 0.0;
+    const double magnitude = separator.readableInPlace()
+        ? ParseInPlace(number.number, static_cast<char>(separator.codePoint()))
+        : ParseRespelled(number);
+    return number.negative ? -magnitude : magnitude;
+}
+
+} // namespace
+
+std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparator& separator)
+{
+    NumberText number;
+    if (!Scan(text, separator, number))
+        return std::nullopt;
+    return number;
+}
+
+double RoundToDouble(const NumberText& number, const EncodedSeparator& separator)
+{
+    const detail::FloatEnvironmentGuard guard;
+    return Round(number, separator);
+}
+
+double TextToDouble(std::string_view text, const EncodedSeparator& separator)
+{
+    const detail::FloatEnvironmentGuard guard;
+    return detail::ConvertNumber(text, separator);
+}
+
+double detail::ConvertNumber(std::string_view text, const EncodedSeparator& separator)
+{
+    NumberText number;
+    if (!Scan(text, separator, number))
+        throw EConvertError(ConvertErrorMessage(text));
+    const double value = Round(number, separator);
+    if (std::isinf(value))
+        throw EOverflow("Gleitkommaüberlauf");
+    return value;
+}
+
+} // namespace compare

@@ -1,0 +1,198 @@
+// Verdicts, errors and their order, separators and the floating-point
+// environment, through the public entry point.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace compare::test {
+namespace {
+
+struct VerdictCase {
+    std::string text1;
+    std::string text2;
+    std::string verdict;
+};
+
+class Verdicts : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdicts, GivesTheVerdictText)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(CompareNumbers(c.text1, c.text2), c.verdict) << c.text1 << " vs " << c.text2;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dot, Verdicts, testing::Values(
+    VerdictCase{"5", "3", kBigger},
+    VerdictCase{"3", "5", kSmaller},
+    VerdictCase{"2", "2.0", kSame},
+    VerdictCase{"  7  ", "7", kSame},
+    VerdictCase{"-0", "0", kSame},
+    VerdictCase{"-5", "-3", kSmaller},
+    VerdictCase{"1e308", "-1e308", kBigger},
+    VerdictCase{"0.1", "0.10000000000000000001", kSame},
+    VerdictCase{"9007199254740992", "9007199254740993", kSame},
+    VerdictCase{"9007199254740992", "9007199254740994", kSmaller},
+    VerdictCase{"1e-400", "0", kSame},
+    VerdictCase{"1e-310", "0", kBigger},
+    VerdictCase{"-1e-310", "-0", kSmaller},
+    VerdictCase{".", "0", kSame},
+    VerdictCase{"1e", "1", kSame},
+    VerdictCase{"1.7976931348623157e308", "1.7976931348623158e308", kSame}));
+
+struct ErrorCase {
+    std::string text1;
+    std::string text2;
+    bool overflow;
+    std::string message;
+};
+
+class FirstFailure : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FirstFailure, IsTheOneReported)
+{
+    const auto& c = GetParam();
+    try {
+        CompareNumbers(c.text1, c.text2);
+        FAIL() << "no error for " << c.text1 << " vs " << c.text2;
+    } catch (const EOverflow& e) {
+        EXPECT_TRUE(c.overflow);
+        EXPECT_EQ(e.what(), c.message);
+    } catch (const EConvertError& e) {
+        EXPECT_FALSE(c.overflow);
+        EXPECT_EQ(e.what(), c.message);
+    }
+}
+
+const std::string kOverflow = "Gleitkomma\xC3\xBC" "berlauf";
+std::string NotANumber(const std::string& text) { return "'" + text + "' ist kein g\xC3\xBCltiger Gleitkommawert"; }
+
+INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
+    ErrorCase{"", "", false, NotANumber("")},
+    ErrorCase{"1", "", false, NotANumber("")},
+    ErrorCase{"abc", "def", false, NotANumber("abc")},
+    ErrorCase{"abc", "1e400", false, NotANumber("abc")},
+    ErrorCase{"1e400", "abc", true, kOverflow},
+    ErrorCase{"1", "-1e400", true, kOverflow},
+    ErrorCase{"1", " 2 x", false, NotANumber(" 2 x")}));
+
+TEST(FirstFailure, ExceptionsShareOneBase)
+{
+    EXPECT_THROW(CompareNumbers("x", "1"), Exception);
+    EXPECT_THROW(CompareNumbers("1e999", "1"), Exception);
+}
+
+// Every "." text, with "." replaced by another separator, reads the same.
+TEST(Separators, ReadTheSameAsDot)
+{
+    const std::vector<std::string> texts = {
+        "3.5", " -0.25 ", ".5", "5.", ".", "1.5e3", "0.1", "123456789.123456789123456789e-5",
+        "0.1" + std::string(300, '0') + "1", "2.4703282292062328e-324"};
+    const std::vector<std::pair<char32_t, std::string>> separators = {
+        {U',', ","}, {U'\u066B', "\xD9\xAB"}, {U'\'', "'"},
+        {U'\u00B7', "\xC2\xB7"}, {U'\U0001D7CE', "\xF0\x9D\x9F\x8E"}};
+    for (const auto& [codePoint, spelled] : separators) {
+        for (const auto& text : texts) {
+            const double expected = Read(text).value;
+            auto changed = text;
+            const auto at = changed.find('.');
+            if (at != std::string::npos)
+                changed.replace(at, 1, spelled);
+            const SeparatorScope scope(codePoint);
+            const auto reading = Read(changed);
+            ASSERT_EQ(reading.kind, Kind::Number) << changed;
+            EXPECT_EQ(Bits(reading.value), Bits(expected)) << changed;
+        }
+    }
+}
+
+TEST(Separators, OnlyTheCurrentOneIsTaken)
+{
+    {
+        const SeparatorScope comma(U',');
+        EXPECT_EQ(CompareNumbers("3,5", "3,50"), kSame);
+        EXPECT_EQ(Read("1,000").value, 1.0);
+        EXPECT_EQ(Read("1.5").kind, Kind::NotANumber);
+        EXPECT_EQ(Read("1.000,5").kind, Kind::NotANumber);
+    }
+    {
+        const SeparatorScope arabic(U'\u066B');
+        EXPECT_EQ(Read("1.5").kind, Kind::NotANumber);
+        EXPECT_EQ(Read("1,5").kind, Kind::NotANumber);
+        EXPECT_EQ(Read("1\xD9").kind, Kind::NotANumber); // the separator cut short
+        EXPECT_EQ(Read("1\xD9\xAB\xD9\xAB").kind, Kind::NotANumber);
+    }
+    EXPECT_EQ(DecimalSeparator(), U'.');
+}
+
+// Separators that mean something else in a number still follow the rules:
+// the separator is looked for before the exponent letter, after the sign.
+TEST(Separators, LettersAndSignsAsSeparators)
+{
+    {
+        const SeparatorScope e(U'e');
+        EXPECT_EQ(Read("1e5").value, 1.5);
+        EXPECT_EQ(Read("1e5e1").value, 15);
+        EXPECT_EQ(Read("1E5").value, 1e5);
+    }
+    {
+        const SeparatorScope minus(U'-');
+        EXPECT_EQ(Read("--5").value, -0.5);
+        EXPECT_EQ(Read("1-5e-1").value, 0.15);
+    }
+    {
+        const SeparatorScope space(U' ');
+        EXPECT_EQ(Read(" 1 5 ").value, 1.5);
+        EXPECT_EQ(Read(" ").kind, Kind::NotANumber); // leading spaces go first
+    }
+    {
+        const SeparatorScope seven(U'7');
+        EXPECT_EQ(Read("17").value, 17); // digits are read first
+    }
+}
+
+TEST(Separators, RejectsWhatIsNotAUnicodeScalar)
+{
+    EXPECT_THROW(SetDecimalSeparator(0xD800), std::invalid_argument);
+    EXPECT_THROW(SetDecimalSeparator(0x110000), std::invalid_argument);
+    EXPECT_EQ(DecimalSeparator(), U'.');
+}
+
+// The caller's rounding mode and exception flags are the same afterwards,
+// and the values do not depend on them.
+TEST(FloatEnvironment, IsLeftAsFound)
+{
+    const std::vector<std::string> texts = {"0.1", "3.14159265358979323846264338327950288", "1e-310", "1e22", "1e23",
+        "9007199254740993", "2.4703282292062328e-324", "1e400", "nonsense"};
+    std::vector<Reading> atNearest;
+    for (const auto& text : texts)
+        atNearest.push_back(Read(text));
+
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        for (const int raised : {0, FE_INEXACT | FE_DIVBYZERO, FE_ALL_EXCEPT}) {
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                ASSERT_EQ(std::fesetround(mode), 0);
+                std::feclearexcept(FE_ALL_EXCEPT);
+                if (raised != 0)
+                    std::feraiseexcept(raised);
+                const auto reading = Read(texts[i]);
+                const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+                const int roundingAfter = std::fegetround();
+                std::fesetround(FE_TONEAREST);
+                std::feclearexcept(FE_ALL_EXCEPT);
+                EXPECT_EQ(roundingAfter, mode) << texts[i];
+                EXPECT_EQ(flags, raised) << texts[i] << " mode " << mode;
+                EXPECT_EQ(reading.kind, atNearest[i].kind) << texts[i];
+                EXPECT_EQ(Bits(reading.value), Bits(atNearest[i].value)) << texts[i] << " mode " << mode;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace compare::test

@@ -1,0 +1,133 @@
+// Public decimal-to-binary vectors: every line is read by our rules, and a
+// number must come out as the double the vector gives, bit for bit, and
+// compare right against that double and both its neighbours.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace compare::test {
+namespace {
+
+struct Vector {
+    std::string file;
+    int line;
+    std::uint64_t bits;
+    std::string text;
+};
+
+std::vector<Vector> LoadVectors()
+{
+    std::vector<Vector> vectors;
+    for (const char* name : {"freetype-2-7.txt", "more-test-cases.txt", "tencent-rapidjson.txt"}) {
+        std::ifstream in(std::string(COMPARE_TEST_DATA_DIR) + "/parse-number-fxx/" + name);
+        EXPECT_TRUE(in) << name;
+        std::string row;
+        for (int line = 1; std::getline(in, row); ++line) {
+            if (row.size() < 32)
+                continue;
+            std::uint64_t bits = 0;
+            std::from_chars(row.data() + 14, row.data() + 30, bits, 16);
+            vectors.push_back({name, line, bits, row.substr(31)});
+        }
+    }
+    return vectors;
+}
+
+// The reading rules, written out once more independently of the core:
+// digits [. digits] [e [sign] digits], the exponent taking digits only while
+// below 500, and the value within the extended range (about 1.19e4932).
+std::optional<Kind> KindByRules(const std::string& text, std::uint64_t bits)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    std::string digits;
+    long long integerDigits = 0;
+    while (i < text.size() && isDigit(text[i]))
+        digits += text[i++];
+    integerDigits = static_cast<long long>(digits.size());
+    bool dot = false;
+    if (i < text.size() && text[i] == '.') {
+        dot = true;
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            digits += text[i++];
+    }
+    if (digits.empty() && !dot)
+        return Kind::NotANumber;
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        while (i < text.size() && isDigit(text[i]) && exponent < 500)
+            exponent = exponent * 10 + (text[i++] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != text.size())
+        return Kind::NotANumber;
+
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return Kind::Number;
+    const long long significant = static_cast<long long>(digits.size() - first);
+    const long long valueExponent = integerDigits - static_cast<long long>(first) - 1 + exponent;
+    const long long largest = std::max(significant - 1, valueExponent);
+    if (largest == 4932)
+        return std::nullopt; // too close to the boundary for this check
+    if (largest > 4932)
+        return Kind::NotANumber;
+    return bits == 0x7FF0000000000000u ? Kind::Overflow : Kind::Number;
+}
+
+std::string Spell(double value)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, end};
+}
+
+TEST(Corpus, EveryLineByOurRules)
+{
+    const auto vectors = LoadVectors();
+    ASSERT_GT(vectors.size(), 7000u);
+    int numbers = 0, notNumbers = 0, overflows = 0;
+    for (const auto& v : vectors) {
+        const auto where = v.file + ":" + std::to_string(v.line) + " " + v.text.substr(0, 60);
+        const auto kind = KindByRules(v.text, v.bits);
+        ASSERT_TRUE(kind.has_value()) << where;
+        const auto reading = Read(v.text);
+        ASSERT_EQ(reading.kind, *kind) << where;
+        switch (*kind) {
+        case Kind::NotANumber: ++notNumbers; continue;
+        case Kind::Overflow: ++overflows; continue;
+        case Kind::Number: ++numbers; break;
+        }
+        ASSERT_EQ(Bits(reading.value), v.bits) << where;
+        const double expected = reading.value;
+        EXPECT_EQ(CompareNumbers(v.text, Spell(expected)), kSame) << where;
+        const double above = std::nextafter(expected, HUGE_VAL);
+        if (std::isfinite(above))
+            EXPECT_EQ(CompareNumbers(v.text, Spell(above)), kSmaller) << where;
+        const double below = std::nextafter(expected, -HUGE_VAL);
+        EXPECT_EQ(CompareNumbers(v.text, Spell(below)), kBigger) << where;
+    }
+    // The collection holds all three outcomes.
+    EXPECT_GT(numbers, 6000);
+    EXPECT_GT(notNumbers, 10);
+    EXPECT_GT(overflows, 10);
+    std::cout << numbers << " numbers, " << notNumbers << " not numbers, " << overflows << " overflows\n";
+}
+
+} // namespace
+} // namespace compare::test
