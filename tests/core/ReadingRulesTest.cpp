@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
 
 TEST(ConvertErrorMessage, CarriesTheWholeTextAsTyped)
 {
-    const std::string texts[] = {"", "  x  ", "<b>1</b>", "1e5000", "\t5", "Gr\xC3\xBC" "n", std::string(100000, '7') + "x"};
+    const std::string texts[] = {"", "  x  ", "<b>1</b>", "1e5000", "\t5", "Gr\xC3\xBC" "n", std::string("1\0" "2", 3),
+        std::string(100000, '7') + "x"};
     for (const auto& text : texts)
         EXPECT_EQ(Read(text).message, "'" + text + "' ist kein g\xC3\xBCltiger Gleitkommawert") << text.substr(0, 40);
 }

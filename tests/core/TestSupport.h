@@ -49,9 +49,9 @@ inline Reading Read(std::string_view text)
     try {
         return {Kind::Number, TextToDouble(text, EncodedSeparator(DecimalSeparator())), {}};
     } catch (const EConvertError& e) {
-        return {Kind::NotANumber, 0, e.what()};
+        return {Kind::NotANumber, 0, e.message()};
     } catch (const EOverflow& e) {
-        return {Kind::Overflow, 0, e.what()};
+        return {Kind::Overflow, 0, e.message()};
     }
 }
 

@@ -5,15 +5,18 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace compare {
 
-// Every failure of a comparison is one of these; what() is the message,
-// UTF-8, without a final full stop (the error box adds it).
+// Every failure of a comparison is one of these. The message is UTF-8,
+// without a final full stop (the error box adds it); message() holds all of
+// it, what() stops at the first NUL a typed text may carry.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& message() const noexcept { return message_; }
 
 private:
     std::string message_;
