@@ -1,0 +1,113 @@
+#include "TApplication.h"
+
+#include <compare/CompareNumbers.h>
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+// A pasted text can be megabytes long. The box shows its start and end so
+// that it still fits on the screen with its button in reach.
+constexpr qsizetype kShownHead = 160;
+constexpr qsizetype kShownTail = 80;
+constexpr qsizetype kShownLine = 80;
+
+QString Shortened(const QString& text)
+{
+    QString shown = text.size() <= kShownHead + kShownTail + 1
+        ? text
+        : text.left(kShownHead) + QChar(0x2026) + text.right(kShownTail);
+    // A word wraps only at spaces; give long runs a place to break.
+    QString broken;
+    qsizetype run = 0;
+    for (const QChar c : shown) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kShownLine) {
+            broken += QChar(0x200B); // zero-width space
+            run = 1;
+        }
+        broken += c;
+    }
+    return broken;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Only the application name: a display name would be appended to every
+    // window title.
+    setApplicationName(TitleFromExecutable(applicationFilePath()));
+    setWindowIcon(QIcon(QStringLiteral(":/compare/compare.png")));
+    ReadDecimalSeparator();
+}
+
+QString TApplication::TitleFromExecutable(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString TApplication::ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+char32_t TApplication::DecimalSeparatorOf(const QLocale& locale)
+{
+    const auto codePoints = locale.decimalPoint().toUcs4();
+    return codePoints.isEmpty() ? U'.' : codePoints.front();
+}
+
+void TApplication::ReadDecimalSeparator()
+{
+    try {
+        compare::SetDecimalSeparator(DecimalSeparatorOf(QLocale::system()));
+    } catch (const std::invalid_argument&) {
+        compare::SetDecimalSeparator(U'.');
+    }
+}
+
+bool TApplication::event(QEvent* event)
+{
+    // The user changed the regional settings: the next comparison uses them.
+    if (event->type() == QEvent::LocaleChange)
+        ReadDecimalSeparator();
+    return QApplication::event(event);
+}
+
+void TApplication::ReportError(std::exception_ptr error) noexcept
+{
+    try {
+        QString message;
+        try {
+            std::rethrow_exception(error);
+        } catch (const compare::Exception& e) {
+            message = QString::fromUtf8(e.message().data(), static_cast<qsizetype>(e.message().size()));
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        } catch (...) {
+            message = QStringLiteral("Unknown error");
+        }
+
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+
+        QMessageBox box(QMessageBox::Critical, applicationName(), Shortened(ErrorBoxText(message)), QMessageBox::Ok,
+                        activeWindow());
+        box.setObjectName(QStringLiteral("ErrorBox"));
+        box.setTextFormat(Qt::PlainText); // typed text is never markup
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setAccessibleName(applicationName());
+        box.exec();
+    } catch (...) {
+        // Out of memory while reporting: nothing more can be shown.
+    }
+}

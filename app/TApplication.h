@@ -1,0 +1,35 @@
+// The application object: title, icon, decimal separator and the one place
+// that reports errors.
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+
+class QLocale;
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    // Shows an error in the error box and returns when it is dismissed.
+    // Never throws.
+    void ReportError(std::exception_ptr error) noexcept;
+
+    // The executable's file name without its directory, cut at the first
+    // ".", every character after the first in lower case.
+    static QString TitleFromExecutable(const QString& path);
+    // A message as the error box shows it: with a final "." unless it is
+    // empty or already ends in "." or a character that sorts before it.
+    static QString ErrorBoxText(const QString& message);
+    // The first code point of the locale's decimal point, "." if none.
+    static char32_t DecimalSeparatorOf(const QLocale& locale);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ReadDecimalSeparator();
+};

@@ -1,0 +1,10 @@
+#include "TApplication.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    TForm1 Form1([&application](std::exception_ptr error) { application.ReportError(error); });
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,110 @@
+#include "Unit1.h"
+
+#include <compare/CompareNumbers.h>
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The stored layout was drawn for this text height, with an 11-pixel font at
+// 96 pixels per inch.
+constexpr int kDesignTextHeight = 13;
+constexpr int kDesignPixelSize = 11;
+constexpr double kDesignDpi = 96.0;
+
+QRect Scaled(const QRect& rect, double scale)
+{
+    return {static_cast<int>(std::lround(rect.x() * scale)), static_cast<int>(std::lround(rect.y() * scale)),
+            static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale))};
+}
+
+bool IsPlainEnter(const QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
+    : QWidget(parent), reportError_(std::move(reportError))
+{
+    setupUi(this);
+    setObjectName(QStringLiteral("Form1"));
+    applyFontAndScale();
+    move(192, 107);
+
+    connectHandler(Button1, &TForm1::Button1Click);
+    connectHandler(Button2, &TForm1::Button2Click);
+
+    // Enter acts on the default button, or on Close while Close has the
+    // focus. A plain window has no default-button machinery, so the
+    // focusable controls pass Enter here.
+    for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
+        control->installEventFilter(this);
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::applyFontAndScale()
+{
+    // MS Sans Serif where it exists, else a sans face of the same pixel size.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(std::lround(kDesignPixelSize * logicalDpiY() / kDesignDpi)));
+    setFont(font);
+
+    const int textHeight = QFontMetrics(font).height();
+    if (textHeight != kDesignTextHeight) {
+        scale_ = static_cast<double>(textHeight) / kDesignTextHeight;
+        const auto children = findChildren<QWidget*>();
+        for (QWidget* child : children)
+            child->setGeometry(Scaled(child->geometry(), scale_));
+        resize(Scaled(rect(), scale_).size());
+    }
+    // Labels take the size of their text, wherever they start.
+    Label1->adjustSize();
+    Label2->adjustSize();
+}
+
+void TForm1::connectHandler(QPushButton* button, void (TForm1::*handler)(QObject*))
+{
+    // Handlers throw; Qt's event dispatch must never see it.
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
+        try {
+            (this->*handler)(button);
+        } catch (...) {
+            reportError_(std::current_exception());
+        }
+    });
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/)
+{
+    const QByteArray text1 = Edit1->text().toUtf8();
+    const QByteArray text2 = Edit2->text().toUtf8();
+    const std::string verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
+                                                        {text2.constData(), static_cast<std::size_t>(text2.size())});
+    Panel2->setText(QString::fromStdString(verdict));
+}
+
+void TForm1::Button2Click(QObject* /*Sender*/)
+{
+    close();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && IsPlainEnter(static_cast<QKeyEvent*>(event))) {
+        QPushButton* target = watched == Button2 ? Button2 : Button1;
+        if (target->isEnabled() && target->isVisible())
+            target->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

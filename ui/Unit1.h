@@ -1,0 +1,42 @@
+// The Compare window: the stored form plus its two handlers.
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class QPushButton;
+
+// The controls (Panel1, GroupBox1, Edit1, Edit2, Label1, Label2, Panel2,
+// Button1, Button2) come from the stored form, built by uic.
+class TForm1 : public QWidget, public Ui_TForm1 {
+    Q_OBJECT
+
+public:
+    // Receives every error a handler raises; it must not throw.
+    using ErrorReporter = std::function<void(std::exception_ptr)>;
+
+    explicit TForm1(ErrorReporter reportError, QWidget* parent = nullptr);
+
+    // Compares the two boxes and shows the verdict in Panel2. Throws the
+    // comparison's errors and leaves Panel2 as it was.
+    void Button1Click(QObject* Sender);
+    // Closes the window, which ends the program.
+    void Button2Click(QObject* Sender);
+
+    // Text height / 13: the factor the stored layout was scaled by.
+    double layoutScale() const { return scale_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyFontAndScale();
+    void connectHandler(QPushButton* button, void (TForm1::*handler)(QObject*));
+
+    ErrorReporter reportError_;
+    double scale_ = 1.0;
+};
