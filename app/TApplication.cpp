@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -100,6 +101,9 @@ void TApplication::ReportError(std::exception_ptr error) noexcept
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
 
+        // Not every platform hands activation back when a modal box closes.
+        const QPointer<QWidget> previousWindow = activeWindow();
+        const QPointer<QWidget> previousFocus = focusWidget();
         QMessageBox box(QMessageBox::Critical, applicationName(), Shortened(ErrorBoxText(message)), QMessageBox::Ok,
                         activeWindow());
         box.setObjectName(QStringLiteral("ErrorBox"));
@@ -107,6 +111,12 @@ void TApplication::ReportError(std::exception_ptr error) noexcept
         box.setWindowModality(Qt::ApplicationModal);
         box.setAccessibleName(applicationName());
         box.exec();
+        if (previousWindow) {
+            previousWindow->activateWindow();
+            setActiveWindow(previousWindow);
+        }
+        if (previousFocus)
+            previousFocus->setFocus(Qt::ActiveWindowFocusReason);
     } catch (...) {
         // Out of memory while reporting: nothing more can be shown.
     }

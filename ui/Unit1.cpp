@@ -2,6 +2,7 @@
 
 #include <compare/CompareNumbers.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -91,6 +92,9 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     const std::string verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
                                                         {text2.constData(), static_cast<std::size_t>(text2.size())});
     Panel2->setText(QString::fromStdString(verdict));
+    // The result line is what a screen reader should read out next.
+    QAccessibleEvent changed(Panel2, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/)

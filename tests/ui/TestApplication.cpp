@@ -1,0 +1,268 @@
+// The application object: title rule, error box, separator, icon.
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <compare/CompareNumbers.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs check on every error box as it opens, then presses its OK button;
+// returns how many boxes came and went.
+class BoxWatcher : public QObject {
+public:
+    explicit BoxWatcher(std::function<void(QMessageBox*)> check) : check_(std::move(check))
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == last_)
+                return;
+            last_ = box;
+            ++seen_;
+            check_(box);
+            QTest::keyClick(box, Qt::Key_Return); // the OK button has the focus
+        });
+        timer_.start();
+    }
+    int seen() const { return seen_; }
+
+private:
+    std::function<void(QMessageBox*)> check_;
+    QTimer timer_;
+    QPointer<QMessageBox> last_; // null once that box is gone
+    int seen_ = 0;
+};
+
+TApplication* App() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleRule_data();
+    void titleRule();
+    void fullStopRule_data();
+    void fullStopRule();
+    void separatorFromLocale_data();
+    void separatorFromLocale();
+    void localeChangeRereadsTheSeparator();
+    void iconIs32PixelsIn16Colours();
+    void errorBoxShowsTheMessage();
+    void typedMarkupStaysText();
+    void twoFailuresTwoBoxes();
+    void megabyteTextFitsOnScreen();
+
+private:
+    void compare(const QString& text1, const QString& text2)
+    {
+        form_->Edit1->setText(text1);
+        form_->Edit2->setText(text2);
+        form_->Edit2->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form_->Edit2, Qt::Key_Return);
+    }
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestApplication::init()
+{
+    form_ = std::make_unique<TForm1>([](std::exception_ptr error) { App()->ReportError(error); });
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestApplication::cleanup()
+{
+    form_.reset();
+}
+
+void TestApplication::titleRule_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Compare.exe") << "Compare.exe" << "Compare";
+    QTest::newRow("MY.TOOL.EXE") << "MY.TOOL.EXE" << "My";
+    QTest::newRow("directory") << "/opt/Some.Dir/COMPARE" << "Compare";
+    QTest::newRow("lower case") << "/usr/bin/compare" << "compare";
+    QTest::newRow("mixed") << "cOMPARE.x" << "compare";
+    QTest::newRow("leading dot") << ".hidden" << "";
+    QTest::newRow("umlaut") << "\xC3\x9C" "BER.EXE" << "\xC3\x9C" "ber";
+}
+
+void TestApplication::titleRule()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::TitleFromExecutable(path), title);
+}
+
+void TestApplication::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Gleitkomma\xC3\xBC" "berlauf" << "Gleitkomma\xC3\xBC" "berlauf.";
+    QTest::newRow("apostrophe") << "'x' ist kein" << "'x' ist kein.";
+    QTest::newRow("full stop") << "done." << "done.";
+    QTest::newRow("bang") << "done!" << "done!";
+    QTest::newRow("space") << "done " << "done ";
+    QTest::newRow("minus") << "a-" << "a-";
+    QTest::newRow("slash") << "a/" << "a/.";
+    QTest::newRow("digit") << "a1" << "a1.";
+}
+
+void TestApplication::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplication::ErrorBoxText(message), shown);
+}
+
+void TestApplication::separatorFromLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<uint>("separator");
+    QTest::newRow("C") << "C" << uint('.');
+    QTest::newRow("en_US") << "en_US" << uint('.');
+    QTest::newRow("de_DE") << "de_DE" << uint(',');
+    QTest::newRow("ar_EG") << "ar_EG" << uint(0x066B);
+}
+
+void TestApplication::separatorFromLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(uint, separator);
+    QCOMPARE(uint(TApplication::DecimalSeparatorOf(QLocale(locale))), separator);
+}
+
+void TestApplication::localeChangeRereadsTheSeparator()
+{
+    // The system locale is read at start; a changed setting arrives as a
+    // LocaleChange event and counts from the next comparison.
+    const char32_t atStart = TApplication::DecimalSeparatorOf(QLocale::system());
+    QCOMPARE(compare::DecimalSeparator(), atStart);
+    compare::SetDecimalSeparator(U'x');
+    QEvent changed(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(App(), &changed);
+    QCOMPARE(compare::DecimalSeparator(), atStart);
+}
+
+void TestApplication::iconIs32PixelsIn16Colours()
+{
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    const QImage image(QStringLiteral(":/compare/compare.png"));
+    QCOMPARE(image.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colours.insert(image.pixel(x, y));
+    QVERIFY(colours.size() <= 16);
+    QCOMPARE(form_->windowIcon().cacheKey() != 0, true);
+}
+
+void TestApplication::errorBoxShowsTheMessage()
+{
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("application_tests"));
+    form_->Edit1->setFocus(Qt::OtherFocusReason);
+    form_->Edit1->setText(QString());
+    QString text, title;
+    bool plain = false, modal = false, onlyOk = false, critical = false;
+    BoxWatcher watcher([&](QMessageBox* box) {
+        text = box->text();
+        title = box->windowTitle();
+        plain = box->textFormat() == Qt::PlainText;
+        modal = box->windowModality() == Qt::ApplicationModal;
+        onlyOk = box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
+        critical = box->icon() == QMessageBox::Critical;
+        QVERIFY(!form_->isEnabled() || QApplication::activeModalWidget() == box);
+    });
+    QTest::keyClick(form_->Edit1, Qt::Key_Return);
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(text, QStringLiteral("'' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(title, QStringLiteral("application_tests"));
+    QVERIFY(plain && modal && onlyOk && critical);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    // The window is active again with the focus where it was.
+    QTRY_VERIFY(form_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+}
+
+void TestApplication::typedMarkupStaysText()
+{
+    const QString typed = QStringLiteral("<b>x</b><img src=\"file:///etc/passwd\">");
+    QString shown;
+    Qt::TextFormat labelFormat = Qt::RichText;
+    BoxWatcher watcher([&](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? label->text() : QString();
+        labelFormat = label ? label->textFormat() : Qt::RichText;
+    });
+    compare(typed, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(shown, QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(labelFormat, Qt::PlainText);
+}
+
+void TestApplication::twoFailuresTwoBoxes()
+{
+    QStringList texts;
+    BoxWatcher watcher([&](QMessageBox* box) { texts << box->text(); });
+    compare(QStringLiteral("1e400"), QStringLiteral("1"));
+    QTRY_VERIFY(form_->isActiveWindow());
+    compare(QStringLiteral("1"), QStringLiteral("abc"));
+    QCOMPARE(watcher.seen(), 2);
+    QCOMPARE(texts, QStringList({QStringLiteral("Gleitkomma\u00FCberlauf."),
+                                 QStringLiteral("'abc' ist kein g\u00FCltiger Gleitkommawert.")}));
+    // The window goes on working.
+    compare(QStringLiteral("2"), QStringLiteral("1"));
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is bigger then number 2"));
+}
+
+void TestApplication::megabyteTextFitsOnScreen()
+{
+    const QString pasted = QStringLiteral("9").repeated(1 << 20);
+    bool fits = false;
+    bool okReachable = false;
+    QString shown;
+    BoxWatcher watcher([&](QMessageBox* box) {
+        const QRect screen = box->screen()->availableGeometry();
+        fits = screen.contains(box->frameGeometry());
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        okReachable = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+        shown = box->text();
+    });
+    compare(pasted, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    QVERIFY(fits);
+    QVERIFY(okReachable);
+    QVERIFY(shown.startsWith(QStringLiteral("'999")));
+    QVERIFY(shown.endsWith(QStringLiteral("999' ist kein g\u00FCltiger Gleitkommawert.")));
+    QCOMPARE(form_->Edit1->text().size(), pasted.size());
+}
+
+int main(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestApplication.moc"

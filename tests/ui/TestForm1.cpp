@@ -1,0 +1,331 @@
+// The Compare window: its stored layout, keys, focus, handlers and what a
+// screen reader gets, driven by real key and mouse events.
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QtTest>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+struct Recorded {
+    int count = 0;
+    std::string lastMessage;
+};
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyWithFocusInTheFirstBox();
+    void layoutMatchesTheStoredForm_data();
+    void layoutMatchesTheStoredForm();
+    void labelsFitTheirText();
+    void controlsLookAsStored();
+    void resizingMovesNothing();
+    void tabOrder();
+    void modifiedTabDoesNotMoveFocus();
+    void enterComparesFromEveryPlace_data();
+    void enterComparesFromEveryPlace();
+    void enterWithModifiersDoesNothing();
+    void enterOnCloseClosesAndEscapeDoesNothing();
+    void keyboardFocusSelectsAllButClickDoesNot();
+    void failedComparisonLeavesThePanel();
+    void boxesHaveNoLengthLimit();
+    void screenReaderNamesAndVerdict();
+
+private:
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    std::unique_ptr<TForm1> form_;
+    std::shared_ptr<Recorded> errors_;
+};
+
+void TestForm1::init()
+{
+    errors_ = std::make_shared<Recorded>();
+    form_ = std::make_unique<TForm1>([errors = errors_](std::exception_ptr error) {
+        ++errors->count;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors->lastMessage = e.what();
+        }
+    });
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestForm1::cleanup()
+{
+    form_.reset();
+}
+
+void TestForm1::startsEmptyWithFocusInTheFirstBox()
+{
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Compare"));
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QVERIFY(form_->Edit1->text().isEmpty());
+    QVERIFY(form_->Edit2->text().isEmpty());
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(focused(), form_->Edit1);
+}
+
+void TestForm1::layoutMatchesTheStoredForm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 313, 25) << "Compare";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 48, 313, 97) << "Numbers to compare";
+    QTest::newRow("Edit1") << "Edit1" << QRect(16, 48, 121, 21) << "";
+    QTest::newRow("Edit2") << "Edit2" << QRect(168, 48, 121, 21) << "";
+    QTest::newRow("Panel2") << "Panel2" << QRect(8, 192, 313, 25) << "Result";
+    QTest::newRow("Button1") << "Button1" << QRect(8, 152, 75, 25) << "Compare";
+    QTest::newRow("Button2") << "Button2" << QRect(88, 152, 75, 25) << "Close";
+}
+
+QRect ScaledRect(const QRect& r, double s)
+{
+    return QRect(qRound(r.x() * s), qRound(r.y() * s), qRound(r.width() * s), qRound(r.height() * s));
+}
+
+QString Caption(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return box->title();
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+void TestForm1::layoutMatchesTheStoredForm()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, stored);
+    QFETCH(QString, caption);
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), ScaledRect(stored, form_->layoutScale()));
+    QCOMPARE(Caption(widget), caption);
+    const bool inGroup = name.startsWith(QLatin1String("Edit"));
+    QCOMPARE(widget->parentWidget(), inGroup ? static_cast<QWidget*>(form_->GroupBox1) : form_.get());
+    QCOMPARE(form_->size(), ScaledRect(QRect(0, 0, 331, 225), form_->layoutScale()).size());
+}
+
+void TestForm1::labelsFitTheirText()
+{
+    const double s = form_->layoutScale();
+    QCOMPARE(form_->Label1->pos(), QPoint(qRound(16 * s), qRound(24 * s)));
+    QCOMPARE(form_->Label2->pos(), QPoint(qRound(168 * s), qRound(24 * s)));
+    for (QLabel* label : {form_->Label1, form_->Label2}) {
+        QCOMPARE(label->parentWidget(), form_->GroupBox1);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    QCOMPARE(form_->Label1->text(), QStringLiteral("Number 1"));
+    QCOMPARE(form_->Label2->text(), QStringLiteral("Number 2"));
+}
+
+void TestForm1::controlsLookAsStored()
+{
+    // 11 pixels at 96 dpi, and every control shares the window's font.
+    QCOMPARE(form_->font().pixelSize(), qRound(11 * form_->logicalDpiY() / 96.0));
+    QCOMPARE(form_->layoutScale(), QFontMetrics(form_->font()).height() / 13.0);
+    for (QLabel* panel : {form_->Panel1, form_->Panel2}) {
+        QCOMPARE(panel->frameShape(), QFrame::Panel);
+        QCOMPARE(panel->frameShadow(), QFrame::Raised);
+        QCOMPARE(panel->lineWidth(), 1);
+        QCOMPARE(panel->alignment(), Qt::AlignCenter);
+        QCOMPARE(panel->textFormat(), Qt::PlainText);
+        QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(form_->GroupBox1->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form_->Button1->isDefault());
+    QVERIFY(!form_->Button2->isDefault());
+    for (auto* w : form_->findChildren<QWidget*>())
+        QCOMPARE(w->font(), form_->font());
+    // Window frame: sizable, with minimize and maximize boxes.
+    const auto flags = form_->windowFlags();
+    QVERIFY(!(flags & Qt::MSWindowsFixedSizeDialogHint));
+    QCOMPARE(form_->minimumSize(), QSize(0, 0));
+    QVERIFY(form_->maximumSize().width() > 10000);
+}
+
+void TestForm1::resizingMovesNothing()
+{
+    QHash<QWidget*, QRect> before;
+    for (auto* w : form_->findChildren<QWidget*>())
+        before.insert(w, w->geometry());
+    form_->resize(form_->width() * 2, form_->height() * 2);
+    QTRY_COMPARE(form_->width(), before.value(form_->Panel1).width() > 0 ? form_->width() : 0);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
+}
+
+void TestForm1::tabOrder()
+{
+    const QList<QWidget*> order = {form_->Edit1, form_->Edit2, form_->Button1, form_->Button2, form_->Edit1};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        press(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), order[i + 1]);
+    }
+    for (qsizetype i = order.size() - 1; i > 0; --i) {
+        press(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), order[i - 1]);
+    }
+}
+
+void TestForm1::modifiedTabDoesNotMoveFocus()
+{
+    for (QWidget* start : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
+                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+        start->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(focused(), start);
+        press(start, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focused(), start);
+        press(start, Qt::Key_Tab, Qt::AltModifier);
+        QCOMPARE(focused(), start);
+    }
+}
+
+void TestForm1::enterComparesFromEveryPlace_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in Edit1") << "Edit1" << int(Qt::Key_Return);
+    QTest::newRow("Return in Edit2") << "Edit2" << int(Qt::Key_Return);
+    QTest::newRow("Return on Button1") << "Button1" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter);
+}
+
+void TestForm1::enterComparesFromEveryPlace()
+{
+    QFETCH(QString, place);
+    QFETCH(int, key);
+    QTest::keyClicks(form_->Edit1, QStringLiteral("5"));
+    press(form_->Edit1, Qt::Key_Tab);
+    QTest::keyClicks(form_->Edit2, QStringLiteral("3"));
+    auto* target = form_->findChild<QWidget*>(place);
+    target->setFocus(Qt::OtherFocusReason);
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    press(target, Qt::Key(key), modifiers);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is bigger then number 2"));
+    QCOMPARE(focused(), target);
+    QVERIFY(form_->isVisible());
+}
+
+void TestForm1::enterWithModifiersDoesNothing()
+{
+    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit2->setText(QStringLiteral("2"));
+    for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        press(form_->Edit2, Qt::Key_Return, modifier);
+        QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    }
+    QCOMPARE(errors_->count, 0);
+    press(form_->Edit2, Qt::Key_Return);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is smaller then number 2"));
+}
+
+void TestForm1::enterOnCloseClosesAndEscapeDoesNothing()
+{
+    form_->Edit1->setText(QStringLiteral("1"));
+    form_->Edit2->setText(QStringLiteral("1"));
+    for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
+                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+        place->setFocus(Qt::TabFocusReason);
+        press(place, Qt::Key_Escape);
+        QVERIFY(form_->isVisible());
+        QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    }
+    QCOMPARE(errors_->count, 0);
+    form_->Button2->setFocus(Qt::TabFocusReason);
+    press(form_->Button2, Qt::Key_Return);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+}
+
+void TestForm1::keyboardFocusSelectsAllButClickDoesNot()
+{
+    form_->Edit2->setText(QStringLiteral("12.5"));
+    press(form_->Edit1, Qt::Key_Tab);
+    QCOMPARE(focused(), form_->Edit2);
+    QCOMPARE(form_->Edit2->selectedText(), QStringLiteral("12.5"));
+
+    form_->Edit1->setText(QStringLiteral("7.25"));
+    form_->Edit1->deselect();
+    QTest::mouseClick(form_->Edit1, Qt::LeftButton, Qt::NoModifier, QPoint(5, form_->Edit1->height() / 2));
+    QCOMPARE(focused(), form_->Edit1);
+    QVERIFY(form_->Edit1->selectedText().isEmpty());
+}
+
+void TestForm1::failedComparisonLeavesThePanel()
+{
+    press(form_->Edit1, Qt::Key_Return); // both boxes empty
+    QCOMPARE(errors_->count, 1);
+    QCOMPARE(errors_->lastMessage, std::string("'' ist kein g\xC3\xBCltiger Gleitkommawert"));
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+
+    form_->Edit1->setText(QStringLiteral("2"));
+    form_->Edit2->setText(QStringLiteral("2.0"));
+    press(form_->Edit2, Qt::Key_Return);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+
+    form_->Edit2->setText(QStringLiteral("1e400"));
+    press(form_->Edit2, Qt::Key_Return);
+    QCOMPARE(errors_->count, 2);
+    QCOMPARE(errors_->lastMessage, std::string("Gleitkomma\xC3\xBC" "berlauf"));
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+    QCOMPARE(form_->Edit2->text(), QStringLiteral("1e400"));
+}
+
+void TestForm1::boxesHaveNoLengthLimit()
+{
+    QCOMPARE(form_->Edit1->maxLength(), INT_MAX);
+    QCOMPARE(form_->Edit2->maxLength(), INT_MAX);
+    const QString megabyte = QStringLiteral("0").repeated(1 << 20) + QStringLiteral("1.5");
+    form_->Edit1->setText(megabyte);
+    form_->Edit2->setText(QStringLiteral("1.5"));
+    QCOMPARE(form_->Edit1->text().size(), megabyte.size());
+    press(form_->Edit2, Qt::Key_Return);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+}
+
+void TestForm1::screenReaderNamesAndVerdict()
+{
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    QCOMPARE(name(form_->Edit1), QStringLiteral("Number 1"));
+    QCOMPARE(name(form_->Edit2), QStringLiteral("Number 2"));
+    QCOMPARE(name(form_->Button1), QStringLiteral("Compare"));
+    QCOMPARE(name(form_->Button2), QStringLiteral("Close"));
+    QCOMPARE(name(form_->Panel1), QStringLiteral("Compare"));
+    QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
+    QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
+
+    // The verdict is what a screen reader reads from the result line next
+    // (the end-to-end test reads it over AT-SPI).
+    form_->Edit1->setText(QStringLiteral("3"));
+    form_->Edit2->setText(QStringLiteral("5"));
+    press(form_->Edit2, Qt::Key_Return);
+    QCOMPARE(name(form_->Panel2), QStringLiteral("Number 1 is smaller then number 2"));
+}
+
+QTEST_MAIN(TestForm1)
+#include "TestForm1.moc"
