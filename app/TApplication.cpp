@@ -43,7 +43,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // Only the application name: a display name would be appended to every
     // window title.
     setApplicationName(TitleFromExecutable(applicationFilePath()));
-    setWindowIcon(QIcon(QStringLiteral(":/compare/compare.png")));
+    // Lets desktops match the window to its launcher entry and icon.
+    setDesktopFileName(QStringLiteral("org.example.Compare"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/compare/compare.png"));
+    icon.addFile(QStringLiteral(":/compare/compare@2x.png")); // for twice the pixel density
+    setWindowIcon(icon);
     ReadDecimalSeparator();
 }
 

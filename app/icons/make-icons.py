@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the application icon: a 32 x 32 picture in the 16 VGA colours
-(compare.png) and the same design as SVG for larger sizes (compare.svg).
+(compare.png), the same pixels doubled for screens at twice the density
+(compare@2x.png), and the design as SVG for any other size (compare.svg).
 Two bars of different heights on a teal tile: one number against another."""
 import struct
 import zlib
@@ -25,11 +26,12 @@ SHAPES = [
 ]
 
 
-def pixels():
-    grid = [[None] * 32 for _ in range(32)]
+def pixels(scale=1):
+    size = 32 * scale
+    grid = [[None] * size for _ in range(size)]
     for colour, x, y, w, h in SHAPES:
-        for row in range(y, y + h):
-            for col in range(x, x + w):
+        for row in range(y * scale, (y + h) * scale):
+            for col in range(x * scale, (x + w) * scale):
                 grid[row][col] = colour
     return grid
 
@@ -39,17 +41,18 @@ def png(grid):
     # palette entry is made transparent and stands for the corners.
     palette = PALETTE[:]
     transparent = SILVER
+    size = len(grid)
     rows = b""
     for line in grid:
         nibbles = [transparent if p is None else p for p in line]
-        rows += b"\x00" + bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, 32, 2))
+        rows += b"\x00" + bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, size, 2))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
     trns = bytes(0 if i == transparent else 255 for i in range(16))
     return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 4, 3, 0, 0, 0))
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0))
             + chunk(b"PLTE", b"".join(bytes(c) for c in palette))
             + chunk(b"tRNS", trns)
             + chunk(b"IDAT", zlib.compress(rows, 9))
@@ -68,4 +71,5 @@ def svg():
 if __name__ == "__main__":
     here = Path(__file__).resolve().parent
     (here / "compare.png").write_bytes(png(pixels()))
+    (here / "compare@2x.png").write_bytes(png(pixels(2)))
     (here / "compare.svg").write_text(svg())

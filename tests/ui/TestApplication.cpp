@@ -168,6 +168,7 @@ void TestApplication::iconIs32PixelsIn16Colours()
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    QVERIFY(icon.availableSizes().contains(QSize(64, 64))); // sharp at twice the density
     const QImage image(QStringLiteral(":/compare/compare.png"));
     QCOMPARE(image.size(), QSize(32, 32));
     QSet<QRgb> colours;
@@ -175,7 +176,7 @@ void TestApplication::iconIs32PixelsIn16Colours()
         for (int x = 0; x < 32; ++x)
             colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() <= 16);
-    QCOMPARE(form_->windowIcon().cacheKey() != 0, true);
+    QCOMPARE(form_->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 void TestApplication::errorBoxShowsTheMessage()

@@ -40,6 +40,7 @@ private slots:
     void failedComparisonLeavesThePanel();
     void boxesHaveNoLengthLimit();
     void screenReaderNamesAndVerdict();
+    void drawnWithEveryDevicePixel();
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -325,6 +326,21 @@ void TestForm1::screenReaderNamesAndVerdict()
     form_->Edit2->setText(QStringLiteral("5"));
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(name(form_->Panel2), QStringLiteral("Number 1 is smaller then number 2"));
+}
+
+void TestForm1::drawnWithEveryDevicePixel()
+{
+    // QT_SCALE_FACTOR=2 stands for a screen at twice the density: the layout
+    // above holds in logical pixels, and the window is painted at full
+    // device resolution rather than stretched.
+    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+        ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+        : 1.0;
+    QCOMPARE(form_->devicePixelRatioF(), expected);
+    const QPixmap picture = form_->grab();
+    QCOMPARE(picture.devicePixelRatio(), expected);
+    QCOMPARE(picture.size(), form_->size() * expected);
+    QCOMPARE(form_->layoutScale(), 1.0 * QFontMetrics(form_->font()).height() / 13);
 }
 
 QTEST_MAIN(TestForm1)
