@@ -1,3 +1,4 @@
+#include "ShowCommand.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -5,6 +6,6 @@ int main(int argc, char* argv[])
 {
     TApplication application(argc, argv);
     TForm1 Form1([&application](std::exception_ptr error) { application.ReportError(error); });
-    Form1.show();
+    ShowAsStarted(Form1);
     return application.exec();
 }
