@@ -1,10 +1,11 @@
 #include "TApplication.h"
 
+#include "Platform.h"
+
 #include <compare/CompareNumbers.h>
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +51,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     icon.addFile(QStringLiteral(":/compare/compare@2x.png")); // for twice the pixel density
     setWindowIcon(icon);
     ReadDecimalSeparator();
+    WatchRegionalSettings(*this);
 }
 
 QString TApplication::TitleFromExecutable(const QString& path)
@@ -66,16 +68,10 @@ QString TApplication::ErrorBoxText(const QString& message)
     return message;
 }
 
-char32_t TApplication::DecimalSeparatorOf(const QLocale& locale)
-{
-    const auto codePoints = locale.decimalPoint().toUcs4();
-    return codePoints.isEmpty() ? U'.' : codePoints.front();
-}
-
 void TApplication::ReadDecimalSeparator()
 {
     try {
-        compare::SetDecimalSeparator(DecimalSeparatorOf(QLocale::system()));
+        compare::SetDecimalSeparator(SystemDecimalSeparator());
     } catch (const std::invalid_argument&) {
         compare::SetDecimalSeparator(U'.');
     }

@@ -6,8 +6,6 @@
 
 #include <exception>
 
-class QLocale;
-
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -24,8 +22,6 @@ public:
     // A message as the error box shows it: with a final "." unless it is
     // empty or already ends in "." or a character that sorts before it.
     static QString ErrorBoxText(const QString& message);
-    // The first code point of the locale's decimal point, "." if none.
-    static char32_t DecimalSeparatorOf(const QLocale& locale);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "ShowCommand.h"
+#include "Platform.h"
 #include "TApplication.h"
 #include "Unit1.h"
 

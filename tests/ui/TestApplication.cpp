@@ -1,4 +1,5 @@
 // The application object: title rule, error box, separator, icon.
+#include "Platform.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -148,14 +149,14 @@ void TestApplication::separatorFromLocale()
 {
     QFETCH(QString, locale);
     QFETCH(uint, separator);
-    QCOMPARE(uint(TApplication::DecimalSeparatorOf(QLocale(locale))), separator);
+    QCOMPARE(uint(DecimalSeparatorOf(QLocale(locale))), separator);
 }
 
 void TestApplication::localeChangeRereadsTheSeparator()
 {
     // The system locale is read at start; a changed setting arrives as a
     // LocaleChange event and counts from the next comparison.
-    const char32_t atStart = TApplication::DecimalSeparatorOf(QLocale::system());
+    const char32_t atStart = SystemDecimalSeparator();
     QCOMPARE(compare::DecimalSeparator(), atStart);
     compare::SetDecimalSeparator(U'x');
     QEvent changed(QEvent::LocaleChange);
