@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,7 @@ constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Skips ASCII digits, eight at a time while it can: a pasted text may hold
 // millions of them.
-const char* SkipDigits(const char* p, const char* end) noexcept
+const char* SkipManyDigits(const char* p, const char* end) noexcept
 {
     while (end - p >= 8) {
         std::uint64_t word;
@@ -39,6 +40,17 @@ const char* SkipDigits(const char* p, const char* end) noexcept
     while (p != end && IsDigit(*p))
         ++p;
     return p;
+}
+
+// Typed numbers are short: a few digits are skipped in line.
+inline const char* SkipDigits(const char* p, const char* end) noexcept
+{
+    for (int i = 0; i < 8; ++i) {
+        if (p == end || !IsDigit(*p))
+            return p;
+        ++p;
+    }
+    return SkipManyDigits(p, end);
 }
 
 const char* SkipSpaces(const char* p, const char* end) noexcept
@@ -112,6 +124,10 @@ bool WithinExtendedRange(const NumberText& number) noexcept
 {
     const char* first = number.firstSignificantDigit;
     if (first == nullptr)
+        return true;
+    // Neither the digit count nor the decimal exponent can reach the limit
+    // when the number is shorter than it and its exponent is small.
+    if (static_cast<std::int64_t>(number.number.size()) + std::abs(number.exponent) < kExtendedMaxExponent10)
         return true;
     const auto& integer = number.integerDigits;
     const auto& fraction = number.fractionDigits;
