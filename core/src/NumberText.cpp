@@ -63,9 +63,9 @@ const char* SkipSpaces(const char* p, const char* end) noexcept
 // An exponent stops taking digits once it has reached this value.
 constexpr int kExponentStop = 500;
 
-// The largest finite 80-bit extended value is 1.18973149535723176502...e4932.
-// Integers and values beyond it are not numbers; twenty-one digits are more
-// than the precision the boundary was ever drawn with.
+// The largest finite 80-bit extended value is 1.18973149535723176502...e4932;
+// a text whose integer or value lies beyond it is not a number. Twenty-one
+// leading digits are compared: finer than that format's 64-bit mantissa.
 constexpr std::int64_t kExtendedMaxExponent10 = 4932;
 constexpr std::string_view kExtendedMaxDigits = "118973149535723176502";
 
@@ -212,36 +212,6 @@ std::string ConvertErrorMessage(std::string_view text)
     return message;
 }
 
-} // namespace
-
-EncodedSeparator::EncodedSeparator(char32_t codePoint) : codePoint_(codePoint), bytes_{}, size_(0), inPlace_(false)
-{
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        throw std::invalid_argument("decimal separator is not a Unicode scalar value");
-    auto put = [this](unsigned value) { bytes_[size_++] = static_cast<char>(value); };
-    if (codePoint < 0x80) {
-        put(codePoint);
-    } else if (codePoint < 0x800) {
-        put(0xC0 | (codePoint >> 6));
-        put(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        put(0xE0 | (codePoint >> 12));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-    } else {
-        put(0xF0 | (codePoint >> 18));
-        put(0x80 | ((codePoint >> 12) & 0x3F));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-    }
-    // The engine would take a sign or an exponent letter for what it usually
-    // means; a digit is never a separator, as digits are read first.
-    const auto c = static_cast<char>(codePoint);
-    inPlace_ = codePoint < 0x80 && !IsDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E';
-}
-
-namespace {
-
 // The reading rules, filling number; false when the text is not a number.
 bool Scan(std::string_view text, const EncodedSeparator& separator, NumberText& number) noexcept
 {
@@ -304,6 +274,32 @@ double Round(const NumberText& number, const EncodedSeparator& separator) noexce
 }
 
 } // namespace
+
+EncodedSeparator::EncodedSeparator(char32_t codePoint) : codePoint_(codePoint), bytes_{}, size_(0), inPlace_(false)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        throw std::invalid_argument("decimal separator is not a Unicode scalar value");
+    auto put = [this](unsigned value) { bytes_[size_++] = static_cast<char>(value); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    // The engine would take a sign or an exponent letter for what it usually
+    // means; a digit is never a separator, as digits are read first.
+    const auto c = static_cast<char>(codePoint);
+    inPlace_ = codePoint < 0x80 && !IsDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E';
+}
 
 std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparator& separator)
 {
