@@ -149,14 +149,27 @@ bool WithinExtendedRange(const NumberText& number) noexcept
     return !DigitsExceedExtendedMax(number);
 }
 
+// Leading zeros, like digits, may run to millions.
+const char* SkipZeros(const char* p, const char* end) noexcept
+{
+    constexpr std::uint64_t kEightZeros = 0x3030303030303030u;
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, sizeof word);
+        if (word != kEightZeros)
+            break;
+    }
+    while (p != end && *p == '0')
+        ++p;
+    return p;
+}
+
 const char* FirstSignificantDigit(const NumberText& number) noexcept
 {
-    for (const char& digit : number.integerDigits)
-        if (digit != '0')
-            return &digit;
-    for (const char& digit : number.fractionDigits)
-        if (digit != '0')
-            return &digit;
+    for (const auto digits : {number.integerDigits, number.fractionDigits}) {
+        const char* end = digits.data() + digits.size();
+        if (const char* first = SkipZeros(digits.data(), end); first != end)
+            return first;
+    }
     return nullptr;
 }
 
