@@ -35,7 +35,6 @@ TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
     : QWidget(parent), reportError_(std::move(reportError))
 {
     setupUi(this);
-    setObjectName(QStringLiteral("Form1"));
     applyFontAndScale();
     move(192, 107);
 
