@@ -117,8 +117,9 @@ TEST(Corpus, EveryLineByOurRules)
         const double expected = reading.value;
         EXPECT_EQ(CompareNumbers(v.text, Spell(expected)), kSame) << where;
         const double above = std::nextafter(expected, HUGE_VAL);
-        if (std::isfinite(above))
+        if (std::isfinite(above)) {
             EXPECT_EQ(CompareNumbers(v.text, Spell(above)), kSmaller) << where;
+        }
         const double below = std::nextafter(expected, -HUGE_VAL);
         EXPECT_EQ(CompareNumbers(v.text, Spell(below)), kBigger) << where;
     }

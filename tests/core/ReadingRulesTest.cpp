@@ -28,8 +28,9 @@ TEST_P(ReadingRules, ReadsAsExpected)
     const auto& expected = GetParam();
     const auto reading = Read(expected.text);
     ASSERT_EQ(reading.kind, expected.kind);
-    if (expected.kind == Kind::Number)
+    if (expected.kind == Kind::Number) {
         EXPECT_EQ(Bits(reading.value), Bits(expected.value)) << reading.value << " vs " << expected.value;
+    }
 }
 
 constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
