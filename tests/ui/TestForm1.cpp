@@ -174,8 +174,9 @@ void TestForm1::resizingMovesNothing()
     QHash<QWidget*, QRect> before;
     for (auto* w : form_->findChildren<QWidget*>())
         before.insert(w, w->geometry());
-    form_->resize(form_->width() * 2, form_->height() * 2);
-    QTRY_COMPARE(form_->width(), before.value(form_->Panel1).width() > 0 ? form_->width() : 0);
+    const QSize larger = form_->size() * 2;
+    form_->resize(larger);
+    QTRY_COMPARE(form_->size(), larger);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(it.key()->geometry(), it.value());
 }
