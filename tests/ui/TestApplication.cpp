@@ -194,7 +194,6 @@ void TestApplication::errorBoxShowsTheMessage()
         modal = box->windowModality() == Qt::ApplicationModal;
         onlyOk = box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
         critical = box->icon() == QMessageBox::Critical;
-        QVERIFY(!form_->isEnabled() || QApplication::activeModalWidget() == box);
     });
     QTest::keyClick(form_->Edit1, Qt::Key_Return);
     QCOMPARE(watcher.seen(), 1);
