@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,9 @@ const std::vector<Pair>& SeventeenDigits()
 // n significant digits that stay within range: "1." then n-1 digits.
 const Pair& Long(std::size_t digits)
 {
-    static std::vector<std::pair<std::size_t, Pair>> cache;
-    for (const auto& [n, pair] : cache)
-        if (n == digits)
-            return pair;
+    static std::map<std::size_t, Pair> cache;
+    if (const auto found = cache.find(digits); found != cache.end())
+        return found->second;
     std::string text = "1.";
     for (std::size_t i = 1; i < digits; ++i)
         text += static_cast<char>('0' + (i * 7) % 10);
@@ -48,8 +48,7 @@ const Pair& Long(std::size_t digits)
         text = std::string(digits - 4000, '0') + text.substr(0, 4001);
     std::string other = text;
     other.back() = other.back() == '9' ? '8' : '9';
-    cache.push_back({digits, {text, other}});
-    return cache.back().second;
+    return cache.emplace(digits, Pair{text, other}).first->second;
 }
 
 template <typename Compare>
