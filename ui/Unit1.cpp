@@ -53,7 +53,7 @@ TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
 void TForm1::applyFontAndScale()
 {
     // MS Sans Serif where it exists, else a sans face of the same pixel size.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(static_cast<int>(std::lround(kDesignPixelSize * logicalDpiY() / kDesignDpi)));

@@ -8,8 +8,6 @@
 #include <exception>
 #include <functional>
 
-class QPushButton;
-
 // The controls (Panel1, GroupBox1, Edit1, Edit2, Label1, Label2, Panel2,
 // Button1, Button2) come from the stored form, built by uic.
 class TForm1 : public QWidget, public Ui_TForm1 {
