@@ -45,7 +45,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // window title.
     setApplicationName(TitleFromExecutable(applicationFilePath()));
     // Lets desktops match the window to its launcher entry and icon.
-    setDesktopFileName(QStringLiteral("org.example.Compare"));
+    setDesktopFileName(QStringLiteral(COMPARE_APP_ID));
     QIcon icon;
     icon.addFile(QStringLiteral(":/compare/compare.png"));
     icon.addFile(QStringLiteral(":/compare/compare@2x.png")); // for twice the pixel density

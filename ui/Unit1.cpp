@@ -3,6 +3,7 @@
 #include <compare/CompareNumbers.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -29,11 +30,36 @@ bool IsPlainEnter(const QKeyEvent* key)
     return enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Screen readers announce a notification that is shown, wherever the focus
+// is, but pass over a label whose text changes. The result line is therefore
+// a notification to them; it keeps its text as its name.
+class ResultLineAccessible : public QAccessibleWidget {
+public:
+    explicit ResultLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ResultLineFactory(const QString& /*className*/, QObject* object)
+{
+    const auto* form = object ? qobject_cast<TForm1*>(object->parent()) : nullptr;
+    if (form && object == form->Panel2)
+        return new ResultLineAccessible(form->Panel2);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
     : QWidget(parent), reportError_(std::move(reportError))
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(ResultLineFactory), true);
+    Q_UNUSED(factoryInstalled);
     setupUi(this);
     applyFontAndScale();
     move(192, 107);
@@ -91,9 +117,11 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     const std::string verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
                                                         {text2.constData(), static_cast<std::size_t>(text2.size())});
     Panel2->setText(QString::fromStdString(verdict));
-    // The result line is what a screen reader should read out next.
+    // Announced each time, also when the verdict is the same as before.
     QAccessibleEvent changed(Panel2, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent shown(Panel2, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/)

@@ -4,13 +4,16 @@ a screen reader.
 
 Starts Xvfb and openbox on a free display, runs the program in a German
 locale, types with xdotool, reads the window over AT-SPI, and ends it with
-Alt+F4. Run it under its own session bus:
+Alt+F4. Then starts the Orca screen reader and checks that it speaks each
+verdict and the error box. Run it under its own session bus:
     dbus-run-session -- /usr/bin/python3 end_to_end.py PROGRAM
 Waits on conditions with deadlines, never on fixed sleeps, and stops every
 process it started.
 """
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -19,6 +22,8 @@ import pyatspi
 from xsession import Failure, Session, active_window, key, run, type_text, wait_for, windows_named
 
 SAME = "Number 1 is the same as number 2"
+SMALLER = "Number 1 is smaller then number 2"
+ORCA = "/usr/bin/orca"
 
 
 def accessible_application(name):
@@ -47,6 +52,11 @@ def labels_with_text(root, text):
     return find(root, lambda a: a.getRoleName() == "label" and a.name == text)
 
 
+def other_windows_named(title, window):
+    """The program's main window and its error box share a title."""
+    return [w for w in windows_named(title) if w != window]
+
+
 def start_program(session, program, title):
     env = dict(os.environ, LC_ALL="de_DE.UTF-8", QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -66,12 +76,13 @@ def end_with_exit_code_zero(process):
 
 
 def check_compare_and_error(session, program):
-    process, window, application = start_program(session, program, "compare")
+    process, window, application = start_program(session, program, "Compare")
     title = run(["xdotool", "getwindowname", window]).strip()
     if title != "Compare":
         raise Failure(f"window title {title!r}")
 
-    panel = wait_for("the result line", lambda: labels_with_text(application, "Result"))
+    panel = wait_for("the result line",
+                     lambda: find(application, lambda a: a.getRoleName() == "notification" and a.name == "Result"))
     type_text("3,5")
     key("Tab")
     type_text("3,50")
@@ -83,12 +94,12 @@ def check_compare_and_error(session, program):
     key("shift+Tab")
     type_text("3.5")
     key("Return")
-    wait_for("an error box titled compare", lambda: windows_named("compare"))
+    error_box = wait_for("an error box titled Compare", lambda: other_windows_named("Compare", window))
     expected = "'3.5' ist kein gültiger Gleitkommawert."
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
     key("Return")
-    wait_for("the error box to close", lambda: not windows_named("compare"))
+    wait_for("the error box to close", lambda: error_box[0] not in windows_named("Compare"))
     wait_for("the window to be active again", lambda: active_window() == window)
     if panel.name != SAME:
         raise Failure(f"result line changed after an error: {panel.name!r}")
@@ -113,6 +124,78 @@ def check_title_from_file_name(session, program):
         end_with_exit_code_zero(process)
 
 
+class ScreenReader:
+    """Orca in the test's own session, speaking into its debug log only: no
+    sound device and no speech server (autospawn off in a private HOME)."""
+
+    def __init__(self, session, folder):
+        home = os.path.join(folder, "home")
+        os.makedirs(os.path.join(home, ".config", "speech-dispatcher"))
+        with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as conf:
+            conf.write("DisableAutoSpawn\n")
+        self.log = os.path.join(folder, "orca.log")
+        # Orca opens its log block-buffered; open it line-buffered instead so
+        # that every spoken line can be waited for as it comes.
+        launcher = (
+            "import builtins, runpy, sys\n"
+            "real_open = builtins.open\n"
+            f"def line_buffered(file, mode='r', *args, **kwargs):\n"
+            f"    if file == {self.log!r}:\n"
+            "        return real_open(file, mode, buffering=1)\n"
+            "    return real_open(file, mode, *args, **kwargs)\n"
+            "builtins.open = line_buffered\n"
+            f"sys.argv = ['orca', '--debug-file', {self.log!r}]\n"
+            f"runpy.run_path({ORCA!r}, run_name='__main__')\n")
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+        self.output = open(os.path.join(folder, "orca.out"), "w")
+        session.start(["/usr/bin/python3", "-c", launcher], env=env, stdout=self.output, stderr=subprocess.STDOUT)
+        try:
+            wait_for("Orca to start", lambda: "Screen reader on." in self.spoken(), 60)
+        except Failure:
+            self.output.flush()
+            with open(os.path.join(folder, "orca.out"), encoding="utf-8", errors="replace") as output:
+                print(output.read()[-3000:])
+            if os.path.exists(self.log):
+                with open(self.log, encoding="utf-8", errors="replace") as log:
+                    print(log.read()[-3000:])
+            raise
+
+    def spoken(self):
+        """Everything Orca has said so far, one utterance a line."""
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            # SPEECH OUTPUT: 'text' {voice settings}
+            return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?$", log.read(), re.MULTILINE)
+
+    def wait_to_say(self, text, times=1):
+        said = wait_for(f"Orca to say {text!r} {times} time(s)",
+                        lambda: [line for line in self.spoken() if text in line][times - 1:])
+        print("Orca said:", said[-1])
+
+
+def check_spoken_verdict(session, program):
+    with tempfile.TemporaryDirectory() as folder:
+        reader = ScreenReader(session, folder)
+        process, window, _ = start_program(session, program, "Compare")
+        type_text("3")
+        key("Tab")
+        type_text("5")
+        key("Return")
+        reader.wait_to_say(SMALLER)
+        # The same verdict again is spoken again, with the focus still in the box.
+        key("Return")
+        reader.wait_to_say(SMALLER, times=2)
+        type_text("x")
+        key("Return")
+        reader.wait_to_say("'5x' ist kein gültiger Gleitkommawert.")
+        key("Return")
+        wait_for("the window to be active again", lambda: active_window() == window)
+        key("alt+F4")
+        end_with_exit_code_zero(process)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     session = Session()
@@ -120,6 +203,10 @@ def main():
         session.start_x()
         check_compare_and_error(session, program)
         check_title_from_file_name(session, program)
+        if os.path.exists(ORCA):
+            check_spoken_verdict(session, program)
+        else:
+            print(f"not checked: the spoken verdict ({ORCA} is not installed)")
     except Failure as failure:
         print("FAILED:", failure)
         return 1

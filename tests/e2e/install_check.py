@@ -3,7 +3,7 @@
 the files, both validators, and the installed program starting under a real
 X server with its launcher's window class and icon, then closing with exit
 code 0.
-    install_check.py BUILD_DIR
+    install_check.py BUILD_DIR APP_ID PROGRAM
 """
 import os
 import subprocess
@@ -12,15 +12,23 @@ import tempfile
 
 from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
 
-APP_ID = "org.example.Compare"
-FILES = [
-    "bin/compare",
-    f"share/applications/{APP_ID}.desktop",
-    f"share/metainfo/{APP_ID}.metainfo.xml",
-    f"share/icons/hicolor/32x32/apps/{APP_ID}.png",
-    f"share/icons/hicolor/64x64/apps/{APP_ID}.png",
-    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-]
+
+
+def expected_files(app_id, program):
+    return sorted([
+        f"bin/{program}",
+        f"share/applications/{app_id}.desktop",
+        f"share/metainfo/{app_id}.metainfo.xml",
+        f"share/man/man1/{program}.1",
+        f"share/icons/hicolor/32x32/apps/{app_id}.png",
+        f"share/icons/hicolor/64x64/apps/{app_id}.png",
+        f"share/icons/hicolor/scalable/apps/{app_id}.svg",
+    ])
+
+
+def installed_files(prefix):
+    return sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                  for folder, _, names in os.walk(prefix) for name in names)
 
 
 def desktop_entry(path):
@@ -33,23 +41,28 @@ def desktop_entry(path):
     return entry
 
 
-def check(build, prefix):
+def check(build, prefix, app_id, program):
     run(["cmake", "--install", build, "--prefix", prefix])
-    for name in FILES:
-        if not os.path.isfile(os.path.join(prefix, name)):
-            raise Failure(f"not installed: {name}")
-    desktop = os.path.join(prefix, f"share/applications/{APP_ID}.desktop")
+    # Exactly our files: in particular no lower-case "compare", which is
+    # another program's command.
+    files, expected = installed_files(prefix), expected_files(app_id, program)
+    if files != expected:
+        raise Failure(f"installed {files}, expected {expected}")
+    desktop = os.path.join(prefix, f"share/applications/{app_id}.desktop")
     run(["desktop-file-validate", desktop])
-    run(["appstreamcli", "validate", "--no-net", os.path.join(prefix, f"share/metainfo/{APP_ID}.metainfo.xml")])
+    run(["appstreamcli", "validate", "--no-net", os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")])
     entry = desktop_entry(desktop)
-    if entry.get("Name") != "Compare" or entry.get("Icon") != APP_ID:
+    installed_program = os.path.join(prefix, "bin", program)
+    # The launcher reaches our program whatever PATH says.
+    exec_path = entry.get("Exec", "").strip('"').replace("\\\\", "\\")
+    if entry.get("Name") != "Compare" or entry.get("Icon") != app_id or exec_path != installed_program:
         raise Failure(f"launcher entry: {entry}")
 
     session = Session()
     try:
         session.start_x()
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        process = session.start([os.path.join(prefix, "bin/compare")], env=env)
+        process = session.start([installed_program], env=env)
         window = wait_for("the installed program's window", lambda: windows_named("Compare"))[0]
         wait_for("the window to be active", lambda: active_window() == window)
         wm_class = run(["xprop", "-id", window, "WM_CLASS"])
@@ -67,9 +80,11 @@ def check(build, prefix):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory() as prefix:
+    app_id, program = sys.argv[2], sys.argv[3]
+    # A space in the prefix: the launcher must still name the program exactly.
+    with tempfile.TemporaryDirectory(prefix="install check ") as prefix:
         try:
-            check(build, prefix)
+            check(build, prefix, app_id, program)
         except Failure as failure:
             print("FAILED:", failure)
             return 1

@@ -321,8 +321,11 @@ void TestForm1::screenReaderNamesAndVerdict()
     QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
     QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
 
-    // The verdict is what a screen reader reads from the result line next
-    // (the end-to-end test reads it over AT-SPI).
+    // Screen readers speak a notification when it is shown, wherever the
+    // focus is (the end-to-end test listens for it over AT-SPI); the result
+    // line is one, and keeps its text as its name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::Notification);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel1)->role(), QAccessible::StaticText);
     form_->Edit1->setText(QStringLiteral("3"));
     form_->Edit2->setText(QStringLiteral("5"));
     press(form_->Edit2, Qt::Key_Return);

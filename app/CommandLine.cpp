@@ -1,0 +1,46 @@
+#include "CommandLine.h"
+
+#include "TApplication.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+std::optional<int> AnswerInformationOptions(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words (-style, -reverse): read them as
+    // words, so that -reverse is not taken for -r -e -v...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Compares two numbers at double precision. Type a number into each box and press Compare or Enter;\n"
+        "numbers are written with the decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG)."));
+    // Not Qt's built-in help: its --help-all lists the window system's
+    // options, which only an application with a display knows.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  QStringLiteral("Displays this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Unknown options are Qt's or nobody's; either way the window decides.
+    parser.parse(arguments);
+    if (!parser.isSet(help) && !parser.isSet(version))
+        return std::nullopt;
+
+    // A core application needs no display; it gives the help text the
+    // program's name as it was started.
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(TApplication::TitleFromExecutable(QCoreApplication::applicationFilePath()));
+    QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
+    const QString text = parser.isSet(help)
+        ? parser.helpText()
+        : QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
