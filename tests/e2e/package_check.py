@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""Checks the built Debian package: lintian finds no error or warning, it
+holds exactly the program's files, and the packaged program starts under a
+real X server and closes with exit code 0.
+    package_check.py PACKAGE_DIR APP_ID PROGRAM
+"""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+from install_check import desktop_entry, expected_files
+from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
+
+# Debian's own additions beside the program's files.
+DEBIAN_FILES = ["share/doc/compare/changelog.gz", "share/doc/compare/copyright"]
+
+
+def packaged_files(deb):
+    listing = run(["dpkg-deb", "--contents", deb])
+    return sorted(line.split()[-1].removeprefix("./usr/") for line in listing.splitlines()
+                  if not line.startswith("d"))
+
+
+def check_lintian(changes):
+    result = subprocess.run(["lintian", "--info", "--pedantic", changes], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True)
+    print(result.stdout, end="")
+    tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    if result.returncode != 0 or tags:
+        raise Failure(f"lintian: exit {result.returncode}, {tags or result.stderr.strip()}")
+
+
+def check_program(deb, app_id, program):
+    with tempfile.TemporaryDirectory() as root:
+        run(["dpkg-deb", "--extract", deb, root])
+        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{app_id}.desktop"))
+        if entry.get("Exec") != f"/usr/bin/{program}":
+            raise Failure(f"the launcher starts {entry.get('Exec')!r}")
+        session = Session()
+        try:
+            session.start_x()
+            process = session.start([os.path.join(root, "usr/bin", program)], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+            window = wait_for("the packaged program's window", lambda: windows_named("Compare"))[0]
+            wait_for("the window to be active", lambda: active_window() == window)
+            key("alt+F4")
+            wait_for("the program to end", lambda: process.poll() is not None)
+            if process.returncode != 0:
+                raise Failure(f"exit code {process.returncode}")
+        finally:
+            session.stop()
+
+
+def main():
+    folder, app_id, program = sys.argv[1], sys.argv[2], sys.argv[3]
+    try:
+        debs = glob.glob(os.path.join(folder, "compare_*.deb"))
+        changes = glob.glob(os.path.join(folder, "compare_*.changes"))
+        if len(debs) != 1 or len(changes) != 1:
+            raise Failure(f"expected one package in {folder}, found {debs} {changes}")
+        check_lintian(changes[0])
+        files, expected = packaged_files(debs[0]), sorted(expected_files(app_id, program) + DEBIAN_FILES)
+        # The manual page is compressed in the package.
+        expected = sorted(name + ".gz" if name.startswith("share/man/") else name for name in expected)
+        if files != expected:
+            raise Failure(f"the package holds {files}, expected {expected}")
+        check_program(debs[0], app_id, program)
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
