@@ -24,10 +24,14 @@ QRect Scaled(const QRect& rect, double scale)
             static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale))};
 }
 
-bool IsPlainEnter(const QKeyEvent* key)
+bool IsEnter(const QKeyEvent* key)
 {
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    return enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool HasShiftCtrlOrAlt(const QKeyEvent* key)
+{
+    return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
 }
 
 // Screen readers announce a notification that is shown, wherever the focus
@@ -131,9 +135,11 @@ void TForm1::Button2Click(QObject* /*Sender*/)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && IsPlainEnter(static_cast<QKeyEvent*>(event))) {
+    // Every Enter stops here: a focused button would click on it whatever the
+    // modifiers, and with Shift, Ctrl or Alt held Enter does nothing.
+    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
         QPushButton* target = watched == Button2 ? Button2 : Button1;
-        if (target->isEnabled() && target->isVisible())
+        if (!HasShiftCtrlOrAlt(static_cast<QKeyEvent*>(event)) && target->isEnabled() && target->isVisible())
             target->click();
         return true;
     }

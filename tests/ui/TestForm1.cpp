@@ -235,13 +235,23 @@ void TestForm1::enterComparesFromEveryPlace()
 
 void TestForm1::enterWithModifiersDoesNothing()
 {
-    form_->Edit1->setText(QStringLiteral("1"));
+    // A bad text: any click of Compare would show up as an error.
+    form_->Edit1->setText(QStringLiteral("x"));
     form_->Edit2->setText(QStringLiteral("2"));
-    for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
-        press(form_->Edit2, Qt::Key_Return, modifier);
-        QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
+                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+        place->setFocus(Qt::TabFocusReason);
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+                const auto keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+                press(place, key, modifier | keypad);
+                QCOMPARE(errors_->count, 0);
+                QVERIFY(form_->isVisible());
+            }
+        }
     }
-    QCOMPARE(errors_->count, 0);
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    form_->Edit1->setText(QStringLiteral("1"));
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is smaller then number 2"));
 }
