@@ -2,6 +2,7 @@
 
 #include "compare/CompareNumbers.h"
 #include "Conversion.h"
+#include "ExtendedMax.h"
 #include "FloatEnvironment.h"
 
 #include <fast_float/fast_float.h>
@@ -63,11 +64,10 @@ const char* SkipSpaces(const char* p, const char* end) noexcept
 // An exponent stops taking digits once it has reached this value.
 constexpr int kExponentStop = 500;
 
-// The largest finite 80-bit extended value is 1.18973149535723176502...e4932;
-// a text whose integer or value lies beyond it is not a number. Twenty-one
-// leading digits are compared: finer than that format's 64-bit mantissa.
-constexpr std::int64_t kExtendedMaxExponent10 = 4932;
-constexpr std::string_view kExtendedMaxDigits = "118973149535723176502";
+// A text whose integer or value lies beyond the largest finite 80-bit
+// extended value is not a number; one at or below it is.
+using detail::kExtendedMaxDigits;
+using detail::kExtendedMaxExponent10;
 
 bool InInteger(const NumberText& number, const char* digit) noexcept
 {
@@ -102,7 +102,8 @@ private:
 };
 
 // Whether the significant digits, read as d.ddd..., exceed those of the
-// extended maximum.
+// extended maximum, compared exactly. Only numbers whose largest power of ten
+// is the maximum's own come here.
 bool DigitsExceedExtendedMax(const NumberText& number) noexcept
 {
     SignificantDigits digits(number);

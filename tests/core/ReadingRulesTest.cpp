@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace compare::test {
 namespace {
@@ -107,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(ExtendedRange, ReadingRules, testing::Values(
     Case{"1e4932", Kind::Overflow},
     Case{"1.18973149535723176502e4932", Kind::Overflow},
     Case{"1.18973149535723176503e4932", Kind::NotANumber},
-    Case{"1.189731495357231765020000000000000001e4932", Kind::NotANumber},
+    // Within the range: the maximum goes on ...765021263853030970205169...
+    Case{"1.189731495357231765020000000000000001e4932", Kind::Overflow},
+    Case{"1.189731495357231765021e4932", Kind::Overflow},
+    Case{"1.18973149535723176502126385e4932", Kind::Overflow},
+    Case{"1.18973149535723176502126386e4932", Kind::NotANumber},
     Case{"0.0000000001e4942", Kind::Overflow},
     Case{"10000e4929", Kind::NotANumber},
     Case{"-1.2e4932", Kind::NotANumber},
@@ -120,6 +126,71 @@ INSTANTIATE_TEST_SUITE_P(ExtendedRange, ReadingRules, testing::Values(
     Case{"0." + std::string(6000, '0') + "1", Kind::Number, 0},
     Case{"1e-400", Kind::Number, 0},
     Case{std::string(100000, '0') + "1.5", Kind::Number, 1.5}));
+
+// The largest finite extended value, (2^64 - 1) * 2^16320, in decimal, worked
+// out here by doubling rather than taken from the code under test.
+std::string ExtendedMaxInDecimal()
+{
+    std::vector<int> digits{1}; // least significant first
+    const auto doubled = [&digits](int times) {
+        for (int t = 0; t < times; ++t) {
+            int carry = 0;
+            for (int& d : digits) {
+                d = d * 2 + carry;
+                carry = d / 10;
+                d %= 10;
+            }
+            if (carry != 0)
+                digits.push_back(carry);
+        }
+    };
+    doubled(64);
+    digits[0] -= 1; // 2^64 ends in 6: no borrow
+    doubled(16320);
+    std::string decimal;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        decimal += static_cast<char>('0' + *it);
+    return decimal;
+}
+
+// Adds one to the last digit of a decimal integer.
+std::string PlusOne(std::string integer)
+{
+    for (auto it = integer.rbegin(); it != integer.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return integer;
+        }
+        *it = '0';
+    }
+    return "1" + integer;
+}
+
+TEST(ExtendedRangeEdge, IsTheExactMaximum)
+{
+    const std::string max = ExtendedMaxInDecimal();
+    ASSERT_EQ(max.size(), 4933u);
+    ASSERT_EQ(max.substr(0, 21), "118973149535723176502");
+    const std::string above = PlusOne(max);
+    const std::string fraction = "0." + max;         // scaled by e4933 below
+    const std::string fractionAbove = "0." + above;  // the same digits, one more in the last place
+    const std::string maxDigits = max.substr(0, max.find_last_not_of('0') + 1);
+    const std::string nextDigits = PlusOne(maxDigits);
+    for (const auto& [text, kind] : std::vector<std::pair<std::string, Kind>>{
+             {max, Kind::Overflow},                                // the integer of all digits
+             {above, Kind::NotANumber},
+             {"-" + max, Kind::Overflow},
+             {"-" + above, Kind::NotANumber},
+             {fraction + "e4933", Kind::Overflow},                 // the scaled value
+             {fractionAbove + "e4933", Kind::NotANumber},
+             {maxDigits.substr(0, 1) + "." + maxDigits.substr(1) + "e4932", Kind::Overflow},
+             {nextDigits.substr(0, 1) + "." + nextDigits.substr(1) + "e4932", Kind::NotANumber},
+             {max + "." + std::string(10, '0'), Kind::NotANumber}, // trailing zeros join the integer
+             {max + "e-1", Kind::Overflow},
+         }) {
+        EXPECT_EQ(Read(text).kind, kind) << text.substr(0, 30) << "... (" << text.size() << " characters)";
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
     Case{"1e308", Kind::Number, 1e308},
