@@ -9,6 +9,13 @@
 #include <QAbstractNativeEventFilter>
 
 #include <windows.h>
+#elif !defined(Q_OS_MACOS)
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <langinfo.h>
+#include <locale.h>
 #endif
 
 namespace {
@@ -68,17 +75,39 @@ char32_t SystemDecimalSeparator()
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != 0)
         return QString::fromWCharArray(separator).toUcs4().front();
     return U'.';
+#elif defined(Q_OS_MACOS)
+    // The user's settings, which Qt reads from the system.
+    const auto codePoints = QLocale::system().decimalPoint().toUcs4();
+    return codePoints.isEmpty() ? U'.' : codePoints.front();
 #else
-    // Qt reads LC_ALL, LC_NUMERIC and LANG on Unix, the user's settings on macOS.
-    return DecimalSeparatorOf(QLocale::system());
+    // The numeric setting is the C library's, as the environment names it
+    // (LC_ALL, else LC_NUMERIC, else LANG): what `locale decimal_point`
+    // prints. Qt's own locale data can differ from it, and a private locale
+    // object leaves whatever Qt did to the process locale alone. Its
+    // character set is taken from the same locale, to decode the separator.
+    const char* name = "C";
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            name = value;
+            break;
+        }
+    }
+    const locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+    if (numeric == static_cast<locale_t>(nullptr))
+        return U'.'; // not installed: the C library falls back to "C" too
+    const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+    // Decoded in the locale's own character set, which need not be UTF-8.
+    const locale_t previous = uselocale(numeric);
+    std::mbstate_t state{};
+    wchar_t first = 0;
+    const std::size_t length = radix ? std::mbrtowc(&first, radix, std::strlen(radix), &state) : 0;
+    uselocale(previous);
+    freelocale(numeric);
+    const bool decoded = length != 0 && length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2);
+    return decoded ? static_cast<char32_t>(first) : U'.';
 #endif
 }
 
-char32_t DecimalSeparatorOf(const QLocale& locale)
-{
-    const auto codePoints = locale.decimalPoint().toUcs4();
-    return codePoints.isEmpty() ? U'.' : codePoints.front();
-}
 
 void WatchRegionalSettings(QCoreApplication& application)
 {

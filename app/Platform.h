@@ -2,7 +2,6 @@
 #pragma once
 
 class QCoreApplication;
-class QLocale;
 class QWidget;
 
 // Shows the main window maximized or minimized when the program was started
@@ -13,8 +12,6 @@ void ShowAsStarted(QWidget& window);
 // the setting cannot be read.
 char32_t SystemDecimalSeparator();
 
-// The first code point of a locale's decimal point, "." if it has none.
-char32_t DecimalSeparatorOf(const QLocale& locale);
 
 // Makes a change of the user's regional settings arrive at the application
 // as a QEvent::LocaleChange.

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -137,19 +138,66 @@ void TestApplication::fullStopRule()
 
 void TestApplication::separatorFromLocale_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcNumeric");
+    QTest::addColumn<QString>("lang");
     QTest::addColumn<uint>("separator");
-    QTest::newRow("C") << "C" << uint('.');
-    QTest::newRow("en_US") << "en_US" << uint('.');
-    QTest::newRow("de_DE") << "de_DE" << uint(',');
-    QTest::newRow("ar_EG") << "ar_EG" << uint(0x066B);
+    QTest::newRow("C") << "C" << "" << "" << uint('.');
+    QTest::newRow("nothing set") << "" << "" << "" << uint('.');
+    QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << "" << "" << uint(',');
+    // Qt's locale data says U+066B for these; the C library says ".".
+    QTest::newRow("ar_EG.UTF-8") << "ar_EG.UTF-8" << "" << "" << uint('.');
+    QTest::newRow("fa_IR.UTF-8") << "fa_IR.UTF-8" << "" << "" << uint('.');
+    // An alias of the C library's for de_DE.ISO-8859-1, unknown to Qt.
+    QTest::newRow("german") << "german" << "" << "" << uint(',');
+    QTest::newRow("LC_NUMERIC over LANG") << "" << "de_DE.UTF-8" << "C.UTF-8" << uint(',');
+    QTest::newRow("LANG alone") << "" << "" << "de_DE.UTF-8" << uint(',');
+    QTest::newRow("LC_ALL over LC_NUMERIC") << "C.UTF-8" << "de_DE.UTF-8" << "" << uint('.');
+    QTest::newRow("not installed") << "xx_YY.UTF-8" << "" << "" << uint('.');
 }
 
 void TestApplication::separatorFromLocale()
 {
-    QFETCH(QString, locale);
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcNumeric);
+    QFETCH(QString, lang);
     QFETCH(uint, separator);
-    QCOMPARE(uint(DecimalSeparatorOf(QLocale(locale))), separator);
+    const QString named = !lcAll.isEmpty() ? lcAll : !lcNumeric.isEmpty() ? lcNumeric : lang;
+    if (!named.isEmpty() && !named.startsWith(QLatin1String("xx_")) && !named.startsWith(QLatin1String("C"))) {
+        QProcess available;
+        available.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+        QVERIFY(available.waitForFinished(10000));
+        const QString listed = QString::fromLocal8Bit(available.readAllStandardOutput());
+        QString normalized = named;
+        normalized.replace(QLatin1String(".UTF-8"), QLatin1String(".utf8"));
+        if (!listed.split(QLatin1Char('\n')).contains(normalized))
+            QSKIP("locale not generated here (scripts/setup-debian generates it)");
+    }
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+    const auto put = [](const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    put("LC_ALL", lcAll.toUtf8());
+    put("LC_NUMERIC", lcNumeric.toUtf8());
+    put("LANG", lang.toUtf8());
+    const char32_t read = SystemDecimalSeparator();
+
+    // The C library's own answer in the same environment.
+    QProcess locale;
+    locale.start(QStringLiteral("locale"), {QStringLiteral("decimal_point")});
+    QVERIFY(locale.waitForFinished(10000));
+    const QString printed = QString::fromLocal8Bit(locale.readAllStandardOutput()).trimmed();
+    put("LC_ALL", saved[0]);
+    put("LC_NUMERIC", saved[1]);
+    put("LANG", saved[2]);
+
+    QCOMPARE(uint(read), separator);
+    // `locale` prints in the locale's own character set.
+    if (lcAll != QLatin1String("german"))
+        QCOMPARE(printed, QString(QChar(separator)));
 }
 
 void TestApplication::localeChangeRereadsTheSeparator()
