@@ -1,43 +1,14 @@
 #include "TApplication.h"
 
+#include "ErrorBox.h"
 #include "Platform.h"
 
 #include <compare/CompareNumbers.h>
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
-
-namespace {
-
-// A pasted text can be megabytes long. The box shows its start and end so
-// that it still fits on the screen with its button in reach.
-constexpr qsizetype kShownHead = 160;
-constexpr qsizetype kShownTail = 80;
-constexpr qsizetype kShownLine = 80;
-
-QString Shortened(const QString& text)
-{
-    QString shown = text.size() <= kShownHead + kShownTail + 1
-        ? text
-        : text.left(kShownHead) + QChar(0x2026) + text.right(kShownTail);
-    // A word wraps only at spaces; give long runs a place to break.
-    QString broken;
-    qsizetype run = 0;
-    for (const QChar c : shown) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kShownLine) {
-            broken += QChar(0x200B); // zero-width space
-            run = 1;
-        }
-        broken += c;
-    }
-    return broken;
-}
-
-} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -105,12 +76,7 @@ void TApplication::ReportError(std::exception_ptr error) noexcept
         // Not every platform hands activation back when a modal box closes.
         const QPointer<QWidget> previousWindow = activeWindow();
         const QPointer<QWidget> previousFocus = focusWidget();
-        QMessageBox box(QMessageBox::Critical, applicationName(), Shortened(ErrorBoxText(message)), QMessageBox::Ok,
-                        activeWindow());
-        box.setObjectName(QStringLiteral("ErrorBox"));
-        box.setTextFormat(Qt::PlainText); // typed text is never markup
-        box.setWindowModality(Qt::ApplicationModal);
-        box.setAccessibleName(applicationName());
+        ErrorBox box(applicationName(), ErrorBoxText(message), activeWindow());
         box.exec();
         if (previousWindow) {
             previousWindow->activateWindow();

@@ -1,17 +1,20 @@
 // The application object: title rule, error box, separator, icon.
+#include "ErrorBox.h"
 #include "Platform.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 #include <compare/CompareNumbers.h>
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLocale>
-#include <QMessageBox>
+#include <QAccessible>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <functional>
@@ -23,11 +26,11 @@ namespace {
 // returns how many boxes came and went.
 class BoxWatcher : public QObject {
 public:
-    explicit BoxWatcher(std::function<void(QMessageBox*)> check) : check_(std::move(check))
+    explicit BoxWatcher(std::function<void(ErrorBox*)> check) : check_(std::move(check))
     {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || box == last_)
                 return;
             last_ = box;
@@ -40,9 +43,9 @@ public:
     int seen() const { return seen_; }
 
 private:
-    std::function<void(QMessageBox*)> check_;
+    std::function<void(ErrorBox*)> check_;
     QTimer timer_;
-    QPointer<QMessageBox> last_; // null once that box is gone
+    QPointer<ErrorBox> last_; // null once that box is gone
     int seen_ = 0;
 };
 
@@ -68,7 +71,9 @@ private slots:
     void errorBoxShowsTheMessage();
     void typedMarkupStaysText();
     void twoFailuresTwoBoxes();
-    void megabyteTextFitsOnScreen();
+    void wholeMessageWithinTheScreen_data();
+    void wholeMessageWithinTheScreen();
+    void copyGivesTheMessage();
 
 private:
     void compare(const QString& text1, const QString& text2)
@@ -233,21 +238,24 @@ void TestApplication::errorBoxShowsTheMessage()
     QCOMPARE(QApplication::applicationName(), QStringLiteral("application_tests"));
     form_->Edit1->setFocus(Qt::OtherFocusReason);
     form_->Edit1->setText(QString());
-    QString text, title;
-    bool plain = false, modal = false, onlyOk = false, critical = false;
-    BoxWatcher watcher([&](QMessageBox* box) {
-        text = box->text();
+    QString message, shown, title;
+    bool modal = false, onlyOk = false, icon = false;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        message = box->message();
+        shown = box->messageView()->toPlainText();
         title = box->windowTitle();
-        plain = box->textFormat() == Qt::PlainText;
         modal = box->windowModality() == Qt::ApplicationModal;
-        onlyOk = box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
-        critical = box->icon() == QMessageBox::Critical;
+        onlyOk = box->findChildren<QAbstractButton*>().size() == 1 && box->okButton()->text().remove('&') == "OK"
+            && box->okButton()->isDefault() && box->okButton()->hasFocus();
+        const auto labels = box->findChildren<QLabel*>();
+        icon = labels.size() == 1 && !labels.front()->pixmap().isNull();
     });
     QTest::keyClick(form_->Edit1, Qt::Key_Return);
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(text, QStringLiteral("'' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(message, QStringLiteral("'' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(shown, message);
     QCOMPARE(title, QStringLiteral("application_tests"));
-    QVERIFY(plain && modal && onlyOk && critical);
+    QVERIFY(modal && onlyOk && icon);
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
     // The window is active again with the focus where it was.
     QTRY_VERIFY(form_->isActiveWindow());
@@ -258,22 +266,16 @@ void TestApplication::typedMarkupStaysText()
 {
     const QString typed = QStringLiteral("<b>x</b><img src=\"file:///etc/passwd\">");
     QString shown;
-    Qt::TextFormat labelFormat = Qt::RichText;
-    BoxWatcher watcher([&](QMessageBox* box) {
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        shown = label ? label->text() : QString();
-        labelFormat = label ? label->textFormat() : Qt::RichText;
-    });
+    BoxWatcher watcher([&](ErrorBox* box) { shown = box->messageView()->toPlainText(); });
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(shown, QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert."));
-    QCOMPARE(labelFormat, Qt::PlainText);
 }
 
 void TestApplication::twoFailuresTwoBoxes()
 {
     QStringList texts;
-    BoxWatcher watcher([&](QMessageBox* box) { texts << box->text(); });
+    BoxWatcher watcher([&](ErrorBox* box) { texts << box->message(); });
     compare(QStringLiteral("1e400"), QStringLiteral("1"));
     QTRY_VERIFY(form_->isActiveWindow());
     compare(QStringLiteral("1"), QStringLiteral("abc"));
@@ -285,26 +287,66 @@ void TestApplication::twoFailuresTwoBoxes()
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is bigger then number 2"));
 }
 
-void TestApplication::megabyteTextFitsOnScreen()
+void TestApplication::wholeMessageWithinTheScreen_data()
 {
-    const QString pasted = QStringLiteral("9").repeated(1 << 20);
-    bool fits = false;
-    bool okReachable = false;
-    QString shown;
-    BoxWatcher watcher([&](QMessageBox* box) {
-        const QRect screen = box->screen()->availableGeometry();
-        fits = screen.contains(box->frameGeometry());
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        okReachable = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
-        shown = box->text();
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("211 characters") << QStringLiteral("x").repeated(211) << false;
+    QTest::newRow("200 emoji") << QString::fromUcs4(U"\U0001F600").repeated(200) << false;
+    QTest::newRow("300 lines") << QStringLiteral("x") + QStringLiteral("\n").repeated(300) + QStringLiteral("y")
+                               << true;
+    QTest::newRow("a NUL") << QStringLiteral("1") + QChar(u'\0') + QStringLiteral("5") << false;
+    QTest::newRow("a megabyte") << QStringLiteral("9").repeated(1 << 20) << true;
+}
+
+void TestApplication::wholeMessageWithinTheScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, scrolls);
+    const QString message = QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert.");
+    QString shown, spoken;
+    bool fits = false, okReachable = false, scrollable = false, splitsACharacter = false;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        QCOMPARE(box->message(), message);
+        fits = box->screen()->availableGeometry().contains(box->frameGeometry());
+        QAbstractButton* ok = box->okButton();
+        okReachable = ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+        QPlainTextEdit* view = box->messageView();
+        shown = view->toPlainText();
+        spoken = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
+        scrollable = view->verticalScrollBar()->maximum() > 0;
+        // Every row of the wrapped text starts on a whole character.
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                splitsACharacter |= start > 0 && start < text.size() && text.at(start).isLowSurrogate();
+            }
+        }
     });
-    compare(pasted, QStringLiteral("1"));
+    compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
     QVERIFY(fits);
     QVERIFY(okReachable);
-    QVERIFY(shown.startsWith(QStringLiteral("'999")));
-    QVERIFY(shown.endsWith(QStringLiteral("999' ist kein g\u00FCltiger Gleitkommawert.")));
-    QCOMPARE(form_->Edit1->text().size(), pasted.size());
+    QVERIFY(!splitsACharacter);
+    QCOMPARE(scrollable, scrolls);
+    // Every character of the message, nothing added; a NUL as a visible symbol.
+    QString expected = message;
+    expected.replace(QChar(u'\0'), QChar(0x2400));
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown == expected);
+    QVERIFY(spoken == expected);
+}
+
+void TestApplication::copyGivesTheMessage()
+{
+    const QString typed = QStringLiteral("1") + QChar(u'\0') + QStringLiteral("5");
+    BoxWatcher watcher([&](ErrorBox* box) { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); });
+    compare(typed, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert."));
 }
 
 int main(int argc, char* argv[])
