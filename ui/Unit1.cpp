@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "TextLimit.h"
+
 #include <compare/CompareNumbers.h>
 
 #include <QAccessible>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -70,6 +73,14 @@ TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
 
     connectHandler(Button1, &TForm1::Button1Click);
     connectHandler(Button2, &TForm1::Button2Click);
+
+    // Reported after the refused key, paste or drop is done with.
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        connect(new TextLimit(edit, kMaxTextLength), &TextLimit::refused, this, [this] {
+            reportError_(std::make_exception_ptr(std::length_error(
+                "Too long for a number box, which takes at most " + std::to_string(kMaxTextLength) + " characters")));
+        }, Qt::QueuedConnection);
+    }
 
     // Enter acts on the default button, or on Close while Close has the
     // focus. A plain window has no default-button machinery, so the

@@ -28,6 +28,11 @@ public:
     // Text height / 13: the factor the stored layout was scaled by.
     double layoutScale() const { return scale_; }
 
+    // The most characters a box takes from the keyboard, the clipboard or a
+    // drop. Numbers are short; a box holding megabytes would lay out its
+    // whole line at every paint and keep a step of undo for each character.
+    static constexpr qsizetype kMaxTextLength = 100000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,8 +3,12 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -39,6 +43,8 @@ private slots:
     void keyboardFocusSelectsAllButClickDoesNot();
     void failedComparisonLeavesThePanel();
     void boxesHaveNoLengthLimit();
+    void insertionsBeyondTheLimitAreRefused_data();
+    void insertionsBeyondTheLimitAreRefused();
     void screenReaderNamesAndVerdict();
     void drawnWithEveryDevicePixel();
 
@@ -318,6 +324,88 @@ void TestForm1::boxesHaveNoLengthLimit()
     QCOMPARE(form_->Edit1->text().size(), megabyte.size());
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+}
+
+void TestForm1::insertionsBeyondTheLimitAreRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"Ctrl+V", "Shift+Insert", "menu", "drop", "typing"})
+        QTest::newRow(how) << how;
+}
+
+// Whatever way text comes in, a box never holds more than the limit: what
+// would pass it changes nothing and is reported once; what fits goes in.
+void TestForm1::insertionsBeyondTheLimitAreRefused()
+{
+    QFETCH(QString, how);
+    const qsizetype limit = TForm1::kMaxTextLength;
+    QLineEdit* edit = form_->Edit1;
+    const auto insert = [&](const QString& text) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->end(false);
+        QGuiApplication::clipboard()->setText(text);
+        if (how == QLatin1String("Ctrl+V")) {
+            press(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("Shift+Insert")) {
+            press(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == QLatin1String("menu")) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            const auto actions = menu->actions();
+            const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](QAction* a) {
+                return a->text().startsWith(QLatin1String("&Paste"));
+            });
+            QVERIFY(paste != actions.cend());
+            (*paste)->trigger();
+            menu->close();
+        } else if (how == QLatin1String("drop")) {
+            QMimeData data;
+            data.setText(text);
+            const QPointF at(edit->width() - 2, edit->height() / 2);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+        QCoreApplication::processEvents(); // the report comes after the event
+    };
+
+    const QString almost = QStringLiteral("1").repeated(limit - 3);
+    form_->Edit1->setText(almost);
+    insert(how == QLatin1String("typing") ? QStringLiteral("234") : QStringLiteral("2345"));
+    if (how == QLatin1String("typing")) {
+        // Up to the limit the keys go in; the next one does not.
+        QCOMPARE(edit->text().size(), limit);
+        QCOMPARE(errors_->count, 0);
+        insert(QStringLiteral("5"));
+    }
+    QTRY_COMPARE(errors_->count, 1);
+    QVERIFY(errors_->lastMessage.find(std::to_string(limit)) != std::string::npos);
+    QVERIFY(edit->text().size() <= limit);
+    QVERIFY(edit->text().startsWith(almost));
+    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    if (how == QLatin1String("typing"))
+        return;
+
+    // A replaced selection makes room.
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("2").repeated(limit));
+    if (how != QLatin1String("drop")) {
+        if (how == QLatin1String("Ctrl+V"))
+            press(edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            press(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(edit->text(), QStringLiteral("2").repeated(limit));
+    }
+    // Within the limit, a paste goes in as usual.
+    edit->clear();
+    insert(QStringLiteral("42"));
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    QCOMPARE(errors_->count, 1);
 }
 
 void TestForm1::screenReaderNamesAndVerdict()
