@@ -1,16 +1,22 @@
 // CompareNumbers beside the plain parsers on the same texts: two raw
 // fast_float calls (the least a comparison must do), std::from_chars and
 // strtod. Run: build/bench/compare_bench
+// With --instructions CALL SET it instead runs one call over one set of texts
+// a fixed number of times inside callgrind's instrumentation window and
+// prints how many comparisons that was; bench/instructions.py divides.
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
+#include <valgrind/callgrind.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -123,6 +129,44 @@ COMPARE_BENCHMARKS(FastFloatCall);
 COMPARE_BENCHMARKS(StdFromCharsCall);
 COMPARE_BENCHMARKS(StrtodCall);
 
+int CountInstructions(std::string_view call, std::string_view set)
+{
+    const std::map<std::string_view, int (*)(const std::string&, const std::string&)> calls = {
+        {"CompareNumbers", CompareNumbersCall}, {"TextToDouble", TextToDoubleCall}, {"FastFloat", FastFloatCall},
+        {"StdFromChars", StdFromCharsCall}, {"Strtod", StrtodCall}};
+    const std::map<std::string_view, std::pair<std::vector<Pair>, int>> sets = {
+        {"short", {Typical(), 10000}}, {"17digits", {SeventeenDigits(), 10000}}, {"long", {{Long(10'000'000)}, 1}}};
+    const auto foundCall = calls.find(call);
+    const auto foundSet = sets.find(set);
+    if (foundCall == calls.end() || foundSet == sets.end()) {
+        std::fprintf(stderr, "unknown call or set\n");
+        return 2;
+    }
+    const auto& [pairs, rounds] = foundSet->second;
+    int sink = 0;
+    for (const auto& [a, b] : pairs) // first calls outside the window
+        sink += foundCall->second(a, b);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& [a, b] : pairs)
+            sink += foundCall->second(a, b);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    benchmark::DoNotOptimize(sink);
+    std::printf("%zu\n", pairs.size() * static_cast<std::size_t>(rounds));
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string_view(argv[1]) == "--instructions")
+        return CountInstructions(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

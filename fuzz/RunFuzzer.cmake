@@ -5,7 +5,7 @@ file(MAKE_DIRECTORY "${WORK}/corpus")
 file(GLOB seeds "${SEEDS}/*")
 file(COPY ${seeds} DESTINATION "${WORK}/corpus")
 execute_process(
-    COMMAND "${FUZZER}" -max_total_time=${SECONDS} -max_len=4096 -print_final_stats=1
+    COMMAND "${FUZZER}" -max_total_time=${SECONDS} -max_len=8192 -print_final_stats=1
             -artifact_prefix=${WORK}/ "${WORK}/corpus"
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE result)

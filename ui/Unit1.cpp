@@ -129,9 +129,9 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 {
     const QByteArray text1 = Edit1->text().toUtf8();
     const QByteArray text2 = Edit2->text().toUtf8();
-    const std::string verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
+    const std::string_view verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
                                                         {text2.constData(), static_cast<std::size_t>(text2.size())});
-    Panel2->setText(QString::fromStdString(verdict));
+    Panel2->setText(QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size())));
     // Announced each time, also when the verdict is the same as before.
     QAccessibleEvent changed(Panel2, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);

@@ -10,34 +10,38 @@ namespace compare {
 
 namespace {
 
-// Changed only by the thread that reacts to the user's regional settings;
-// atomic so that a library user with more threads reads a whole value.
-std::atomic<char32_t> gDecimalSeparator{U'.'};
+// Set by the thread that reacts to the user's regional settings; one atomic
+// word, so that a library user with more threads reads a whole separator.
+constinit std::atomic<EncodedSeparator> gDecimalSeparator{EncodedSeparator(U'.')};
+static_assert(std::atomic<EncodedSeparator>::is_always_lock_free);
+
+constexpr std::string_view kBigger = "Number 1 is bigger then number 2";
+constexpr std::string_view kSmaller = "Number 1 is smaller then number 2";
+constexpr std::string_view kSame = "Number 1 is the same as number 2";
 
 } // namespace
 
 char32_t DecimalSeparator() noexcept
 {
-    return gDecimalSeparator.load(std::memory_order_relaxed);
+    return gDecimalSeparator.load(std::memory_order_relaxed).codePoint();
 }
 
 void SetDecimalSeparator(char32_t separator)
 {
-    const EncodedSeparator checked(separator);
-    gDecimalSeparator.store(checked.codePoint(), std::memory_order_relaxed);
+    gDecimalSeparator.store(EncodedSeparator(separator), std::memory_order_relaxed);
 }
 
-std::string CompareNumbers(std::string_view text1, std::string_view text2)
+std::string_view CompareNumbers(std::string_view text1, std::string_view text2)
 {
-    const EncodedSeparator separator(DecimalSeparator());
+    const EncodedSeparator separator = gDecimalSeparator.load(std::memory_order_relaxed);
     const detail::FloatEnvironmentGuard guard;
     const double a = detail::ConvertNumber(text1, separator);
     const double b = detail::ConvertNumber(text2, separator);
     if (a > b)
-        return "Number 1 is bigger then number 2";
+        return kBigger;
     if (a < b)
-        return "Number 1 is smaller then number 2";
-    return "Number 1 is the same as number 2";
+        return kSmaller;
+    return kSame;
 }
 
 } // namespace compare

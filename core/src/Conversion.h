@@ -2,12 +2,86 @@
 
 #include "compare/NumberText.h"
 
+#include <fast_float/fast_float.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <system_error>
 
 namespace compare::detail {
 
+// The longest text the fast path takes (its digits are fewer). Within it neither the exponent's stop nor the extended
+// range can decide anything the rounding engine does not already show:
+//  - an integer of at most 600 digits lies far within the extended range
+//    (about 1.19e4932), and so does every finite double;
+//  - the stop leaves a digit over only from an exponent of four or more
+//    significant digits, that is |exponent| >= 1000. With n <= 600 digits
+//    the value is then at least 10^(1000 - 600), an infinity as a double, or
+//    below 10^(600 - 1000), a zero as a double (the smallest subnormal is
+//    about 4.9e-324), or its digits are all zeros. Infinities and zeros are
+//    left to the full reading rules, so the stop never goes unnoticed.
+// Smaller than needed, not larger: the bound is an argument, not a tuning.
+constexpr std::ptrdiff_t kFastPathLength = 600;
+
+// The common text in one pass of the rounding engine: spaces, a sign, then a
+// digit or the separator, read in place to the end but for spaces. Gives the
+// same double as the full rules wherever it answers (see kFastPathLength);
+// false sends the text to them.
+inline bool IsAsciiDigit(char c) noexcept
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+inline bool ReadFast(std::string_view text, char separator, double& value) noexcept
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (text.empty() || text.size() > kFastPathLength)
+        return false;
+    // Most texts start with their first digit; the rest may have spaces and
+    // a sign first. The engine reads a minus itself, but not a plus. Then a
+    // digit or the separator: no second sign, no spelling of infinity or
+    // not-a-number.
+    if (!IsAsciiDigit(*p)) {
+        while (p != end && *p == ' ')
+            ++p;
+        const char* first = p;
+        if (p != end && *p == '+')
+            first = ++p;
+        else if (p != end && *p == '-')
+            first = p + 1;
+        if (first == end || !(IsAsciiDigit(*first) || *first == separator))
+            return false;
+    }
+    const auto read = fast_float::from_chars_advanced(
+        p, end, value, fast_float::parse_options{fast_float::chars_format::general, separator});
+    if (read.ec != std::errc())
+        return false;
+    for (const char* rest = read.ptr; rest != end; ++rest) {
+        if (*rest != ' ')
+            return false;
+    }
+    // Zeros and infinities (and not-a-number) are left to the full rules:
+    // without its sign, the value's bits lie strictly between those of zero
+    // and of infinity.
+    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(value) << 1;
+    return magnitude - 1 < (std::uint64_t{0x7FF0000000000000} << 1) - 1;
+}
+
+// The full reading rules alone: the reference the one-pass reading must
+// always agree with. Throws EConvertError or EOverflow.
+double ConvertByRules(std::string_view text, const EncodedSeparator& separator);
+
 // TextToDouble for callers that already hold a FloatEnvironmentGuard, so that
-// a comparison saves and restores the environment once for both texts.
-double ConvertNumber(std::string_view text, const EncodedSeparator& separator);
+// a comparison saves and restores the environment once for both texts. Reads
+// the common text in one pass, in line, and every other by the full rules.
+inline double ConvertNumber(std::string_view text, const EncodedSeparator& separator)
+{
+    if (double value; separator.readableInPlace() && ReadFast(text, separator.bytes().front(), value))
+        return value;
+    return ConvertByRules(text, separator);
+}
 
 } // namespace compare::detail

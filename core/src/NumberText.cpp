@@ -282,37 +282,22 @@ double Round(const NumberText& number, const EncodedSeparator& separator) noexce
     if (number.firstSignificantDigit == nullptr)
         return number.negative ? -0.0 : 0.0;
     const double magnitude = separator.readableInPlace()
-        ? ParseInPlace(number.number, static_cast<char>(separator.codePoint()))
+        ? ParseInPlace(number.number, separator.bytes().front())
         : ParseRespelled(number);
     return number.negative ? -magnitude : magnitude;
 }
 
 } // namespace
 
-EncodedSeparator::EncodedSeparator(char32_t codePoint) : codePoint_(codePoint), bytes_{}, size_(0), inPlace_(false)
+char32_t EncodedSeparator::codePoint() const noexcept
 {
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        throw std::invalid_argument("decimal separator is not a Unicode scalar value");
-    auto put = [this](unsigned value) { bytes_[size_++] = static_cast<char>(value); };
-    if (codePoint < 0x80) {
-        put(codePoint);
-    } else if (codePoint < 0x800) {
-        put(0xC0 | (codePoint >> 6));
-        put(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        put(0xE0 | (codePoint >> 12));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-    } else {
-        put(0xF0 | (codePoint >> 18));
-        put(0x80 | ((codePoint >> 12) & 0x3F));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
+    const auto byte = [this](int i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes_[i])); };
+    switch (size_) {
+    case 1: return byte(0);
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    default: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
     }
-    // The engine would take a sign or an exponent letter for what it usually
-    // means; a digit is never a separator, as digits are read first.
-    const auto c = static_cast<char>(codePoint);
-    inPlace_ = codePoint < 0x80 && !IsDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E';
 }
 
 std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparator& separator)
@@ -335,7 +320,7 @@ double TextToDouble(std::string_view text, const EncodedSeparator& separator)
     return detail::ConvertNumber(text, separator);
 }
 
-double detail::ConvertNumber(std::string_view text, const EncodedSeparator& separator)
+double detail::ConvertByRules(std::string_view text, const EncodedSeparator& separator)
 {
     NumberText number;
     if (!Scan(text, separator, number))

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace compare::test {
@@ -193,6 +194,34 @@ TEST(FloatEnvironment, IsLeftAsFound)
         }
     }
 }
+
+#if defined(__GLIBC__)
+// A caller that has enabled a floating-point trap is never stopped by it
+// inside a comparison, on success or on an error, and finds its traps as it
+// left them.
+TEST(FloatEnvironment, CallersTrapsNeverFire)
+{
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"2", "1"}, {"0", "1.5"}, {"0.1", "0.2"}, {"1e-310", "0"}, {"1e308", "-1e-308"},
+        {"3.14159265358979323846264338327950288", "2.5e-324"}, {"1e400", "1"}, {"x", "1"}, {"1", "1e99999"}};
+    for (const int trap : {FE_INEXACT, FE_UNDERFLOW, FE_OVERFLOW, FE_DIVBYZERO, FE_INVALID}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        ASSERT_NE(feenableexcept(trap), -1);
+        int verdicts = 0;
+        for (const auto& [a, b] : pairs) {
+            try {
+                verdicts += CompareNumbers(a, b).empty() ? 0 : 1; // a trap would end the process here
+            } catch (const Exception&) {
+            }
+        }
+        const int enabled = fegetexcept();
+        fedisableexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(enabled, trap);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "trap " << trap;
+        EXPECT_EQ(verdicts, 6);
+    }
+}
+#endif
 
 } // namespace
 } // namespace compare::test

@@ -17,31 +17,6 @@
 namespace compare::test {
 namespace {
 
-struct Vector {
-    std::string file;
-    int line;
-    std::uint64_t bits;
-    std::string text;
-};
-
-std::vector<Vector> LoadVectors()
-{
-    std::vector<Vector> vectors;
-    for (const char* name : {"freetype-2-7.txt", "more-test-cases.txt", "tencent-rapidjson.txt"}) {
-        std::ifstream in(std::string(COMPARE_TEST_DATA_DIR) + "/parse-number-fxx/" + name);
-        EXPECT_TRUE(in) << name;
-        std::string row;
-        for (int line = 1; std::getline(in, row); ++line) {
-            if (row.size() < 32)
-                continue;
-            std::uint64_t bits = 0;
-            std::from_chars(row.data() + 14, row.data() + 30, bits, 16);
-            vectors.push_back({name, line, bits, row.substr(31)});
-        }
-    }
-    return vectors;
-}
-
 // The reading rules, written out once more independently of the core:
 // digits [. digits] [e [sign] digits], the exponent taking digits only while
 // below 500, and the value within the extended range (about 1.19e4932).

@@ -4,12 +4,17 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
+#include <gtest/gtest.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace compare::test {
 
@@ -60,6 +65,33 @@ inline std::uint64_t Bits(double value)
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// The public decimal-to-binary vectors in tests/data, every line with its
+// expected double.
+struct Vector {
+    std::string file;
+    int line;
+    std::uint64_t bits;
+    std::string text;
+};
+
+inline std::vector<Vector> LoadVectors()
+{
+    std::vector<Vector> vectors;
+    for (const char* name : {"freetype-2-7.txt", "more-test-cases.txt", "tencent-rapidjson.txt"}) {
+        std::ifstream in(std::string(COMPARE_TEST_DATA_DIR) + "/parse-number-fxx/" + name);
+        EXPECT_TRUE(in) << name;
+        std::string row;
+        for (int line = 1; std::getline(in, row); ++line) {
+            if (row.size() < 32)
+                continue;
+            std::uint64_t bits = 0;
+            std::from_chars(row.data() + 14, row.data() + 30, bits, 16);
+            vectors.push_back({name, line, bits, row.substr(31)});
+        }
+    }
+    return vectors;
 }
 
 inline const std::string kBigger = "Number 1 is bigger then number 2";

@@ -36,10 +36,11 @@ public:
 
 // Reads both UTF-8 texts with the current decimal separator and returns
 // "Number 1 is bigger then number 2", "Number 1 is smaller then number 2" or
-// "Number 1 is the same as number 2". Text 2 is not looked at when text 1
-// fails. Throws EConvertError or EOverflow; leaves the caller's
-// floating-point environment as it found it.
-std::string CompareNumbers(std::string_view text1, std::string_view text2);
+// "Number 1 is the same as number 2" (static text: nothing is allocated).
+// Text 2 is not looked at when text 1 fails. Throws EConvertError or
+// EOverflow. Runs with every floating-point trap masked and leaves the
+// caller's floating-point environment as it found it.
+std::string_view CompareNumbers(std::string_view text1, std::string_view text2);
 
 // The process-wide decimal separator, "." until set. Any Unicode scalar
 // value; SetDecimalSeparator throws std::invalid_argument for a surrogate or

@@ -5,28 +5,58 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace compare {
 
-// The decimal separator as the UTF-8 bytes it appears as in a text.
-class EncodedSeparator {
+// The decimal separator as the UTF-8 bytes it appears as in a text. Eight
+// trivially copied bytes, so that the process-wide separator is one atomic
+// word, encoded once when it is set.
+class alignas(8) EncodedSeparator {
 public:
     // Throws std::invalid_argument for a surrogate or a value beyond U+10FFFF.
-    explicit EncodedSeparator(char32_t codePoint);
+    explicit constexpr EncodedSeparator(char32_t codePoint);
 
-    char32_t codePoint() const noexcept { return codePoint_; }
+    char32_t codePoint() const noexcept;
     std::string_view bytes() const noexcept { return {bytes_, size_}; }
     // True when the rounding engine can read the separator in place: one
     // byte that means nothing else in a number.
     bool readableInPlace() const noexcept { return inPlace_; }
 
 private:
-    char32_t codePoint_;
-    char bytes_[4];
-    std::uint8_t size_;
-    bool inPlace_;
+    char bytes_[4] = {};
+    std::uint8_t size_ = 0;
+    bool inPlace_ = false;
+    std::uint8_t unused_[2] = {};
 };
+
+constexpr EncodedSeparator::EncodedSeparator(char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        throw std::invalid_argument("decimal separator is not a Unicode scalar value");
+    auto put = [this](char32_t value) { bytes_[size_++] = static_cast<char>(value); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    // The engine would take a sign or an exponent letter for what it usually
+    // means; a digit is never a separator, as digits are read first.
+    const bool digit = codePoint >= U'0' && codePoint <= U'9';
+    inPlace_ = codePoint < 0x80 && !digit && codePoint != U'+' && codePoint != U'-' && codePoint != U'e'
+        && codePoint != U'E';
+}
 
 // A text that passed the reading rules, as views into that text.
 struct NumberText {
