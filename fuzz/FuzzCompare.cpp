@@ -8,6 +8,7 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
+#include "../tests/ExpectedTexts.h"
 #include "Conversion.h"
 #include "FloatEnvironment.h"
 
@@ -107,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(std::fegetround() == rounding && std::fetestexcept(FE_ALL_EXCEPT) == 0, "environment kept");
         std::fesetround(FE_TONEAREST);
         Check(scanned.has_value() && std::isinf(Reference(*scanned)), "overflow matches the reference");
-        Check(e.message() == "Gleitkomma\xC3\xBC" "berlauf", "overflow message");
+        Check(e.message() == compare::expected::kOverflow, "overflow message");
     } catch (const compare::EConvertError& e) {
         Check(std::fegetround() == rounding && std::fetestexcept(FE_ALL_EXCEPT) == 0, "environment kept");
         std::fesetround(FE_TONEAREST);
         Check(!scanned.has_value(), "only texts that fail the rules are not numbers");
-        const std::string expected = "'" + std::string(text) + "' ist kein g\xC3\xBCltiger Gleitkommawert";
+        const std::string expected = compare::expected::NotANumber(text);
         Check(e.message() == expected, "conversion message carries the text");
     }
 
@@ -139,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The whole comparison: a text against itself is the same, or fails.
     compare::SetDecimalSeparator(separatorCodePoint);
     try {
-        Check(compare::CompareNumbers(text, text) == "Number 1 is the same as number 2", "a number equals itself");
+        Check(compare::CompareNumbers(text, text) == compare::expected::kSame, "a number equals itself");
     } catch (const compare::Exception&) {
         Check(!scanned.has_value() || std::isinf(Reference(*scanned)), "only bad texts fail");
     }

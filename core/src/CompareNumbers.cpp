@@ -3,6 +3,7 @@
 #include "compare/NumberText.h"
 #include "Conversion.h"
 #include "FloatEnvironment.h"
+#include "Texts.h"
 
 #include <atomic>
 
@@ -14,10 +15,6 @@ namespace {
 // word, so that a library user with more threads reads a whole separator.
 constinit std::atomic<EncodedSeparator> gDecimalSeparator{EncodedSeparator(U'.')};
 static_assert(std::atomic<EncodedSeparator>::is_always_lock_free);
-
-constexpr std::string_view kBigger = "Number 1 is bigger then number 2";
-constexpr std::string_view kSmaller = "Number 1 is smaller then number 2";
-constexpr std::string_view kSame = "Number 1 is the same as number 2";
 
 } // namespace
 
@@ -38,10 +35,10 @@ std::string_view CompareNumbers(std::string_view text1, std::string_view text2)
     const double a = detail::ConvertNumber(text1, separator);
     const double b = detail::ConvertNumber(text2, separator);
     if (a > b)
-        return kBigger;
+        return detail::kBigger;
     if (a < b)
-        return kSmaller;
-    return kSame;
+        return detail::kSmaller;
+    return detail::kSame;
 }
 
 } // namespace compare

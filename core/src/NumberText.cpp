@@ -4,6 +4,7 @@
 #include "Conversion.h"
 #include "ExtendedMax.h"
 #include "FloatEnvironment.h"
+#include "Texts.h"
 
 #include <fast_float/fast_float.h>
 
@@ -218,11 +219,10 @@ double ParseRespelled(const NumberText& number) noexcept
 std::string ConvertErrorMessage(std::string_view text)
 {
     std::string message;
-    constexpr std::string_view kSuffix = "' ist kein gültiger Gleitkommawert";
-    message.reserve(1 + text.size() + kSuffix.size());
-    message += '\'';
+    message.reserve(detail::kNotANumberBefore.size() + text.size() + detail::kNotANumberAfter.size());
+    message += detail::kNotANumberBefore;
     message += text;
-    message += kSuffix;
+    message += detail::kNotANumberAfter;
     return message;
 }
 
@@ -327,7 +327,7 @@ double detail::ConvertByRules(std::string_view text, const EncodedSeparator& sep
         throw EConvertError(ConvertErrorMessage(text));
     const double value = Round(number, separator);
     if (std::isinf(value))
-        throw EOverflow("Gleitkommaüberlauf");
+        throw EOverflow(std::string(detail::kOverflow));
     return value;
 }
 

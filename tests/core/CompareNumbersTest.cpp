@@ -17,7 +17,7 @@ namespace {
 struct VerdictCase {
     std::string text1;
     std::string text2;
-    std::string verdict;
+    std::string_view verdict;
 };
 
 class Verdicts : public testing::TestWithParam<VerdictCase> {};
@@ -70,8 +70,8 @@ TEST_P(FirstFailure, IsTheOneReported)
     }
 }
 
-const std::string kOverflow = "Gleitkomma\xC3\xBC" "berlauf";
-std::string NotANumber(const std::string& text) { return "'" + text + "' ist kein g\xC3\xBCltiger Gleitkommawert"; }
+const std::string kOverflow(expected::kOverflow);
+std::string NotANumber(const std::string& text) { return expected::NotANumber(text); }
 
 INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
     ErrorCase{"", "", false, NotANumber("")},

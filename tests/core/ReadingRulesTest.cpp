@@ -222,13 +222,13 @@ TEST(ConvertErrorMessage, CarriesTheWholeTextAsTyped)
     const std::string texts[] = {"", "  x  ", "<b>1</b>", "1e5000", "\t5", "Gr\xC3\xBC" "n", std::string("1\0" "2", 3),
         std::string(100000, '7') + "x"};
     for (const auto& text : texts)
-        EXPECT_EQ(Read(text).message, "'" + text + "' ist kein g\xC3\xBCltiger Gleitkommawert") << text.substr(0, 40);
+        EXPECT_EQ(Read(text).message, expected::NotANumber(text)) << text.substr(0, 40);
 }
 
 TEST(OverflowMessage, IsFixed)
 {
-    EXPECT_EQ(Read("1e400").message, "Gleitkomma\xC3\xBC" "berlauf");
-    EXPECT_EQ(Read("-1e400").message, "Gleitkomma\xC3\xBC" "berlauf");
+    EXPECT_EQ(Read("1e400").message, expected::kOverflow);
+    EXPECT_EQ(Read("-1e400").message, expected::kOverflow);
 }
 
 TEST(LongTexts, InvalidAndValidMillionDigitTexts)

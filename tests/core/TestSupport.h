@@ -4,6 +4,8 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
+#include "../ExpectedTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -94,8 +96,8 @@ inline std::vector<Vector> LoadVectors()
     return vectors;
 }
 
-inline const std::string kBigger = "Number 1 is bigger then number 2";
-inline const std::string kSmaller = "Number 1 is smaller then number 2";
-inline const std::string kSame = "Number 1 is the same as number 2";
+using expected::kBigger;
+using expected::kSame;
+using expected::kSmaller;
 
 } // namespace compare::test

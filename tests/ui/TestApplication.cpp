@@ -1,5 +1,6 @@
 // The application object: title rule, error box, separator, icon.
 #include "ErrorBox.h"
+#include "Expected.h"
 #include "Platform.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace compare::expected;
 
 namespace {
 
@@ -124,7 +127,7 @@ void TestApplication::fullStopRule_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::newRow("empty") << "" << "";
-    QTest::newRow("letter") << "Gleitkomma\xC3\xBC" "berlauf" << "Gleitkomma\xC3\xBC" "berlauf.";
+    QTest::newRow("letter") << Q(kOverflow) << InBox(kOverflow);
     QTest::newRow("apostrophe") << "'x' ist kein" << "'x' ist kein.";
     QTest::newRow("full stop") << "done." << "done.";
     QTest::newRow("bang") << "done!" << "done!";
@@ -252,7 +255,7 @@ void TestApplication::errorBoxShowsTheMessage()
     });
     QTest::keyClick(form_->Edit1, Qt::Key_Return);
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(message, QStringLiteral("'' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(message, InBox(NotANumber("")));
     QCOMPARE(shown, message);
     QCOMPARE(title, QStringLiteral("application_tests"));
     QVERIFY(modal && onlyOk && icon);
@@ -269,7 +272,7 @@ void TestApplication::typedMarkupStaysText()
     BoxWatcher watcher([&](ErrorBox* box) { shown = box->messageView()->toPlainText(); });
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(shown, QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert."));
+    QCOMPARE(shown, InBox(NotANumber(typed.toStdString())));
 }
 
 void TestApplication::twoFailuresTwoBoxes()
@@ -280,11 +283,10 @@ void TestApplication::twoFailuresTwoBoxes()
     QTRY_VERIFY(form_->isActiveWindow());
     compare(QStringLiteral("1"), QStringLiteral("abc"));
     QCOMPARE(watcher.seen(), 2);
-    QCOMPARE(texts, QStringList({QStringLiteral("Gleitkomma\u00FCberlauf."),
-                                 QStringLiteral("'abc' ist kein g\u00FCltiger Gleitkommawert.")}));
+    QCOMPARE(texts, QStringList({InBox(kOverflow), InBox(NotANumber("abc"))}));
     // The window goes on working.
     compare(QStringLiteral("2"), QStringLiteral("1"));
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is bigger then number 2"));
+    QCOMPARE(form_->Panel2->text(), Q(kBigger));
 }
 
 void TestApplication::wholeMessageWithinTheScreen_data()
@@ -303,7 +305,7 @@ void TestApplication::wholeMessageWithinTheScreen()
 {
     QFETCH(QString, typed);
     QFETCH(bool, scrolls);
-    const QString message = QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert.");
+    const QString message = InBox(NotANumber(typed.toStdString()));
     QString shown, spoken;
     bool fits = false, okReachable = false, scrollable = false, splitsACharacter = false;
     BoxWatcher watcher([&](ErrorBox* box) {
@@ -346,7 +348,7 @@ void TestApplication::copyGivesTheMessage()
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("'") + typed + QStringLiteral("' ist kein g\u00FCltiger Gleitkommawert."));
+             InBox(NotANumber(typed.toStdString())));
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,8 @@
 // screen reader gets, driven by real key and mouse events.
 #include "Unit1.h"
 
+#include "Expected.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+
+using namespace compare::expected;
 
 namespace {
 
@@ -234,7 +238,7 @@ void TestForm1::enterComparesFromEveryPlace()
     target->setFocus(Qt::OtherFocusReason);
     const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     press(target, Qt::Key(key), modifiers);
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is bigger then number 2"));
+    QCOMPARE(form_->Panel2->text(), Q(kBigger));
     QCOMPARE(focused(), target);
     QVERIFY(form_->isVisible());
 }
@@ -259,7 +263,7 @@ void TestForm1::enterWithModifiersDoesNothing()
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
     form_->Edit1->setText(QStringLiteral("1"));
     press(form_->Edit2, Qt::Key_Return);
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is smaller then number 2"));
+    QCOMPARE(form_->Panel2->text(), Q(kSmaller));
 }
 
 void TestForm1::enterOnCloseClosesAndEscapeDoesNothing()
@@ -298,19 +302,19 @@ void TestForm1::failedComparisonLeavesThePanel()
 {
     press(form_->Edit1, Qt::Key_Return); // both boxes empty
     QCOMPARE(errors_->count, 1);
-    QCOMPARE(errors_->lastMessage, std::string("'' ist kein g\xC3\xBCltiger Gleitkommawert"));
+    QCOMPARE(errors_->lastMessage, NotANumber(""));
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
 
     form_->Edit1->setText(QStringLiteral("2"));
     form_->Edit2->setText(QStringLiteral("2.0"));
     press(form_->Edit2, Qt::Key_Return);
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+    QCOMPARE(form_->Panel2->text(), Q(kSame));
 
     form_->Edit2->setText(QStringLiteral("1e400"));
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(errors_->count, 2);
-    QCOMPARE(errors_->lastMessage, std::string("Gleitkomma\xC3\xBC" "berlauf"));
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+    QCOMPARE(errors_->lastMessage, std::string(kOverflow));
+    QCOMPARE(form_->Panel2->text(), Q(kSame));
     QCOMPARE(form_->Edit2->text(), QStringLiteral("1e400"));
 }
 
@@ -323,7 +327,7 @@ void TestForm1::boxesHaveNoLengthLimit()
     form_->Edit2->setText(QStringLiteral("1.5"));
     QCOMPARE(form_->Edit1->text().size(), megabyte.size());
     press(form_->Edit2, Qt::Key_Return);
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Number 1 is the same as number 2"));
+    QCOMPARE(form_->Panel2->text(), Q(kSame));
 }
 
 void TestForm1::insertionsBeyondTheLimitAreRefused_data()
@@ -427,7 +431,7 @@ void TestForm1::screenReaderNamesAndVerdict()
     form_->Edit1->setText(QStringLiteral("3"));
     form_->Edit2->setText(QStringLiteral("5"));
     press(form_->Edit2, Qt::Key_Return);
-    QCOMPARE(name(form_->Panel2), QStringLiteral("Number 1 is smaller then number 2"));
+    QCOMPARE(name(form_->Panel2), Q(kSmaller));
 }
 
 void TestForm1::drawnWithEveryDevicePixel()
