@@ -36,7 +36,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     // A core application needs no display; it gives the help text the
     // program's name as it was started.
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(TApplication::TitleFromExecutable(QCoreApplication::applicationFilePath()));
+    QCoreApplication::setApplicationName(TApplication::titleFromExecutable(QCoreApplication::applicationFilePath()));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     const QString text = parser.isSet(help)
         ? parser.helpText()

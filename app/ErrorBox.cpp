@@ -28,6 +28,16 @@ constexpr qsizetype kMeasuredLine = 4096;
 // run longer than this is wrapped between any two characters at once.
 constexpr qsizetype kLongestWord = 4096;
 
+// The message as shown and as a screen reader reads it: every character of
+// it, a NUL (which an accessibility bus cannot carry) drawn as the visible
+// symbol U+2400.
+QString ShownText(const QString& message)
+{
+    QString shown = message;
+    shown.replace(QChar(u'\0'), QChar(0x2400));
+    return shown;
+}
+
 QTextOption::WrapMode WrapFor(const QString& text)
 {
     qsizetype run = 0;
@@ -77,7 +87,7 @@ public:
                 break;
         }
         int width = std::min(natural, bounds.width());
-        int height = margins + TextHeight(lines, width - margins, bounds.height());
+        int height = margins + textHeight(lines, width - margins, bounds.height());
         if (height > bounds.height()) {
             // Too tall: the scroll bar takes its share of the width.
             width = std::min(width + style()->pixelMetric(QStyle::PM_ScrollBarExtent), bounds.width());
@@ -89,7 +99,7 @@ public:
 private:
     // The wrapped height of the lines at this width, counted no further than
     // the limit: a megabyte is never laid out just to be measured.
-    int TextHeight(const QStringList& lines, int width, int limit) const
+    int textHeight(const QStringList& lines, int width, int limit) const
     {
         QTextOption option;
         option.setWrapMode(wrap_);
@@ -158,7 +168,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* view = new MessageView(Shown(message), this);
+    auto* view = new MessageView(ShownText(message), this);
     view_ = view;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -177,13 +187,6 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 
     ok_->setDefault(true);
     ok_->setFocus(Qt::OtherFocusReason);
-}
-
-QString ErrorBox::Shown(const QString& message)
-{
-    QString shown = message;
-    shown.replace(QChar(u'\0'), QChar(0x2400)); // SYMBOL FOR NULL
-    return shown;
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event)

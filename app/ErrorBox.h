@@ -13,10 +13,8 @@ class ErrorBox : public QDialog {
 public:
     ErrorBox(const QString& title, const QString& message, QWidget* parent = nullptr);
 
+    // Exactly the message: what Ctrl+C copies.
     const QString& message() const { return message_; }
-    // The message as shown and as a screen reader reads it: every character
-    // of it, a NUL drawn as the visible symbol U+2400.
-    static QString Shown(const QString& message);
 
     QPlainTextEdit* messageView() const { return view_; }
     QPushButton* okButton() const { return ok_; }

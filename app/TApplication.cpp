@@ -14,32 +14,32 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Only the application name: a display name would be appended to every
     // window title.
-    setApplicationName(TitleFromExecutable(applicationFilePath()));
+    setApplicationName(titleFromExecutable(applicationFilePath()));
     // Lets desktops match the window to its launcher entry and icon.
     setDesktopFileName(QStringLiteral(COMPARE_APP_ID));
     QIcon icon;
     icon.addFile(QStringLiteral(":/compare/compare.png"));
     icon.addFile(QStringLiteral(":/compare/compare@2x.png")); // for twice the pixel density
     setWindowIcon(icon);
-    ReadDecimalSeparator();
+    readDecimalSeparator();
     WatchRegionalSettings(*this);
 }
 
-QString TApplication::TitleFromExecutable(const QString& path)
+QString TApplication::titleFromExecutable(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     const QString stem = name.left(name.indexOf(QLatin1Char('.')));
     return stem.left(1) + stem.mid(1).toLower();
 }
 
-QString TApplication::ErrorBoxText(const QString& message)
+QString TApplication::errorBoxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-void TApplication::ReadDecimalSeparator()
+void TApplication::readDecimalSeparator()
 {
     try {
         compare::SetDecimalSeparator(SystemDecimalSeparator());
@@ -52,11 +52,11 @@ bool TApplication::event(QEvent* event)
 {
     // The user changed the regional settings: the next comparison uses them.
     if (event->type() == QEvent::LocaleChange)
-        ReadDecimalSeparator();
+        readDecimalSeparator();
     return QApplication::event(event);
 }
 
-void TApplication::ReportError(std::exception_ptr error) noexcept
+void TApplication::reportError(std::exception_ptr error) noexcept
 {
     try {
         QString message;
@@ -76,7 +76,7 @@ void TApplication::ReportError(std::exception_ptr error) noexcept
         // Not every platform hands activation back when a modal box closes.
         const QPointer<QWidget> previousWindow = activeWindow();
         const QPointer<QWidget> previousFocus = focusWidget();
-        ErrorBox box(applicationName(), ErrorBoxText(message), activeWindow());
+        ErrorBox box(applicationName(), errorBoxText(message), activeWindow());
         box.exec();
         if (previousWindow) {
             previousWindow->activateWindow();

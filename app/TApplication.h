@@ -14,18 +14,18 @@ public:
 
     // Shows an error in the error box and returns when it is dismissed.
     // Never throws.
-    void ReportError(std::exception_ptr error) noexcept;
+    void reportError(std::exception_ptr error) noexcept;
 
     // The executable's file name without its directory, cut at the first
     // ".", every character after the first in lower case.
-    static QString TitleFromExecutable(const QString& path);
+    static QString titleFromExecutable(const QString& path);
     // A message as the error box shows it: with a final "." unless it is
     // empty or already ends in "." or a character that sorts before it.
-    static QString ErrorBoxText(const QString& message);
+    static QString errorBoxText(const QString& message);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void ReadDecimalSeparator();
+    void readDecimalSeparator();
 };

@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
     TApplication application(argc, argv);
-    TForm1 Form1([&application](std::exception_ptr error) { application.ReportError(error); });
+    TForm1 Form1([&application](std::exception_ptr error) { application.reportError(error); });
     ShowAsStarted(Form1);
     return application.exec();
 }

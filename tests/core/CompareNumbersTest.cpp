@@ -28,6 +28,7 @@ TEST_P(Verdicts, GivesTheVerdictText)
     EXPECT_EQ(CompareNumbers(c.text1, c.text2), c.verdict) << c.text1 << " vs " << c.text2;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Dot, Verdicts, testing::Values(
     VerdictCase{"5", "3", kBigger},
     VerdictCase{"3", "5", kSmaller},
@@ -45,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Dot, Verdicts, testing::Values(
     VerdictCase{".", "0", kSame},
     VerdictCase{"1e", "1", kSame},
     VerdictCase{"1.7976931348623157e308", "1.7976931348623158e308", kSame}));
+// clang-format on
 
 struct ErrorCase {
     std::string text1;
@@ -73,6 +75,7 @@ TEST_P(FirstFailure, IsTheOneReported)
 const std::string kOverflow(expected::kOverflow);
 std::string NotANumber(const std::string& text) { return expected::NotANumber(text); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
     ErrorCase{"", "", false, NotANumber("")},
     ErrorCase{"1", "", false, NotANumber("")},
@@ -81,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
     ErrorCase{"1e400", "abc", true, kOverflow},
     ErrorCase{"1", "-1e400", true, kOverflow},
     ErrorCase{"1", " 2 x", false, NotANumber(" 2 x")}));
+// clang-format on
 
 TEST(FirstFailure, ExceptionsShareOneBase)
 {

@@ -38,6 +38,7 @@ TEST_P(ReadingRules, ReadsAsExpected)
 constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
 const std::string kOne4932 = "1" + std::string(4932, '0'); // 1e4932 as an integer
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SpacesAndSigns, ReadingRules, testing::Values(
     Case{"5", Kind::Number, 5},
     Case{"   5   ", Kind::Number, 5},
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(SpacesAndSigns, ReadingRules, testing::Values(
     Case{"+", Kind::NotANumber},
     Case{"-", Kind::NotANumber},
     Case{std::string("1\0", 2), Kind::NotANumber}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(DigitsAndSeparator, ReadingRules, testing::Values(
     Case{".", Kind::Number, 0},
     Case{"-.", Kind::Number, -0.0},
@@ -75,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(DigitsAndSeparator, ReadingRules, testing::Values(
     Case{"\xEF\xBC\x91", Kind::NotANumber}, // fullwidth digit one
     Case{"\xD9\xA3", Kind::NotANumber},     // Arabic-Indic digit three
     Case{"abc", Kind::NotANumber}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Exponent, ReadingRules, testing::Values(
     Case{"1e5", Kind::Number, 1e5},
     Case{"1.5E-3", Kind::Number, 1.5e-3},
@@ -104,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Exponent, ReadingRules, testing::Values(
     Case{"1e-4999", Kind::Number, 0},
     Case{"-1e-4999", Kind::Number, -0.0},
     Case{"0e4999", Kind::Number, 0}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ExtendedRange, ReadingRules, testing::Values(
     Case{"1e4932", Kind::Overflow},
     Case{"1.18973149535723176502e4932", Kind::Overflow},
@@ -126,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(ExtendedRange, ReadingRules, testing::Values(
     Case{"0." + std::string(6000, '0') + "1", Kind::Number, 0},
     Case{"1e-400", Kind::Number, 0},
     Case{std::string(100000, '0') + "1.5", Kind::Number, 1.5}));
+// clang-format on
 
 // The largest finite extended value, (2^64 - 1) * 2^16320, in decimal, worked
 // out here by doubling rather than taken from the code under test.
@@ -192,6 +200,7 @@ TEST(ExtendedRangeEdge, IsTheExactMaximum)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
     Case{"1e308", Kind::Number, 1e308},
     Case{"1e309", Kind::Overflow},
@@ -216,6 +225,7 @@ INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
     Case{"1.00000000000000011102230246251565404236316680908203125" + std::string(4000, '0') + "1", Kind::Number, 1.0000000000000002},
     Case{"9007199254740993", Kind::Number, 9007199254740992.0},
     Case{"9007199254740995", Kind::Number, 9007199254740996.0}));
+// clang-format on
 
 TEST(ConvertErrorMessage, CarriesTheWholeTextAsTyped)
 {

@@ -91,7 +91,7 @@ private:
 
 void TestApplication::init()
 {
-    form_ = std::make_unique<TForm1>([](std::exception_ptr error) { App()->ReportError(error); });
+    form_ = std::make_unique<TForm1>([](std::exception_ptr error) { App()->reportError(error); });
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -106,6 +106,7 @@ void TestApplication::titleRule_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
+    // clang-format off
     QTest::newRow("Compare.exe") << "Compare.exe" << "Compare";
     QTest::newRow("MY.TOOL.EXE") << "MY.TOOL.EXE" << "My";
     QTest::newRow("directory") << "/opt/Some.Dir/COMPARE" << "Compare";
@@ -113,19 +114,21 @@ void TestApplication::titleRule_data()
     QTest::newRow("mixed") << "cOMPARE.x" << "compare";
     QTest::newRow("leading dot") << ".hidden" << "";
     QTest::newRow("umlaut") << "\xC3\x9C" "BER.EXE" << "\xC3\x9C" "ber";
+    // clang-format on
 }
 
 void TestApplication::titleRule()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::TitleFromExecutable(path), title);
+    QCOMPARE(TApplication::titleFromExecutable(path), title);
 }
 
 void TestApplication::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("empty") << "" << "";
     QTest::newRow("letter") << Q(kOverflow) << InBox(kOverflow);
     QTest::newRow("apostrophe") << "'x' ist kein" << "'x' ist kein.";
@@ -135,13 +138,14 @@ void TestApplication::fullStopRule_data()
     QTest::newRow("minus") << "a-" << "a-";
     QTest::newRow("slash") << "a/" << "a/.";
     QTest::newRow("digit") << "a1" << "a1.";
+    // clang-format on
 }
 
 void TestApplication::fullStopRule()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(TApplication::ErrorBoxText(message), shown);
+    QCOMPARE(TApplication::errorBoxText(message), shown);
 }
 
 void TestApplication::separatorFromLocale_data()
@@ -150,18 +154,24 @@ void TestApplication::separatorFromLocale_data()
     QTest::addColumn<QString>("lcNumeric");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<uint>("separator");
+    // clang-format off
     QTest::newRow("C") << "C" << "" << "" << uint('.');
     QTest::newRow("nothing set") << "" << "" << "" << uint('.');
     QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << "" << "" << uint(',');
+    // clang-format on
     // Qt's locale data says U+066B for these; the C library says ".".
+    // clang-format off
     QTest::newRow("ar_EG.UTF-8") << "ar_EG.UTF-8" << "" << "" << uint('.');
     QTest::newRow("fa_IR.UTF-8") << "fa_IR.UTF-8" << "" << "" << uint('.');
+    // clang-format on
     // An alias of the C library's for de_DE.ISO-8859-1, unknown to Qt.
+    // clang-format off
     QTest::newRow("german") << "german" << "" << "" << uint(',');
     QTest::newRow("LC_NUMERIC over LANG") << "" << "de_DE.UTF-8" << "C.UTF-8" << uint(',');
     QTest::newRow("LANG alone") << "" << "" << "de_DE.UTF-8" << uint(',');
     QTest::newRow("LC_ALL over LC_NUMERIC") << "C.UTF-8" << "de_DE.UTF-8" << "" << uint('.');
     QTest::newRow("not installed") << "xx_YY.UTF-8" << "" << "" << uint('.');
+    // clang-format on
 }
 
 void TestApplication::separatorFromLocale()
@@ -293,12 +303,14 @@ void TestApplication::wholeMessageWithinTheScreen_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("scrolls");
+    // clang-format off
     QTest::newRow("211 characters") << QStringLiteral("x").repeated(211) << false;
     QTest::newRow("200 emoji") << QString::fromUcs4(U"\U0001F600").repeated(200) << false;
     QTest::newRow("300 lines") << QStringLiteral("x") + QStringLiteral("\n").repeated(300) + QStringLiteral("y")
                                << true;
     QTest::newRow("a NUL") << QStringLiteral("1") + QChar(u'\0') + QStringLiteral("5") << false;
     QTest::newRow("a megabyte") << QStringLiteral("9").repeated(1 << 20) << true;
+    // clang-format on
 }
 
 void TestApplication::wholeMessageWithinTheScreen()

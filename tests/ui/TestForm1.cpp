@@ -99,6 +99,7 @@ void TestForm1::layoutMatchesTheStoredForm_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("stored");
     QTest::addColumn<QString>("caption");
+    // clang-format off
     QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 313, 25) << "Compare";
     QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 48, 313, 97) << "Numbers to compare";
     QTest::newRow("Edit1") << "Edit1" << QRect(16, 48, 121, 21) << "";
@@ -106,6 +107,7 @@ void TestForm1::layoutMatchesTheStoredForm_data()
     QTest::newRow("Panel2") << "Panel2" << QRect(8, 192, 313, 25) << "Result";
     QTest::newRow("Button1") << "Button1" << QRect(8, 152, 75, 25) << "Compare";
     QTest::newRow("Button2") << "Button2" << QRect(88, 152, 75, 25) << "Close";
+    // clang-format on
 }
 
 QRect ScaledRect(const QRect& r, double s)
@@ -221,10 +223,12 @@ void TestForm1::enterComparesFromEveryPlace_data()
 {
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("key");
+    // clang-format off
     QTest::newRow("Return in Edit1") << "Edit1" << int(Qt::Key_Return);
     QTest::newRow("Return in Edit2") << "Edit2" << int(Qt::Key_Return);
     QTest::newRow("Return on Button1") << "Button1" << int(Qt::Key_Return);
     QTest::newRow("keypad Enter in Edit2") << "Edit2" << int(Qt::Key_Enter);
+    // clang-format on
 }
 
 void TestForm1::enterComparesFromEveryPlace()
