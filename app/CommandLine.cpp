@@ -23,9 +23,9 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     // Not Qt's built-in help: its --help-all lists the window system's
     // options, which only an application with a display knows.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-                                  QStringLiteral("Displays this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays the version and exits."));
+        QStringLiteral("Displays this help and exits."));
+    const QCommandLineOption version(
+        {QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays the version and exits."));
     parser.addOption(help);
     parser.addOption(version);
     // Unknown options are Qt's or nobody's; either way the window decides.
@@ -38,9 +38,9 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(TApplication::titleFromExecutable(QCoreApplication::applicationFilePath()));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
-    const QString text = parser.isSet(help)
-        ? parser.helpText()
-        : QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    const QString text = parser.isSet(help) ? parser.helpText()
+                                            : QCoreApplication::applicationName() + QLatin1Char(' ')
+                                                  + QCoreApplication::applicationVersion() + QLatin1Char('\n');
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -153,8 +153,7 @@ QAccessibleInterface* ErrorBoxAccessibleFactory(const QString& /*className*/, QO
 
 } // namespace
 
-ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent)
-    : QDialog(parent), message_(message)
+ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent) : QDialog(parent), message_(message)
 {
     static const bool factoryInstalled = (QAccessible::installFactory(ErrorBoxAccessibleFactory), true);
     Q_UNUSED(factoryInstalled);

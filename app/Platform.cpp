@@ -103,11 +103,11 @@ char32_t SystemDecimalSeparator()
     const std::size_t length = radix ? std::mbrtowc(&first, radix, std::strlen(radix), &state) : 0;
     uselocale(previous);
     freelocale(numeric);
-    const bool decoded = length != 0 && length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2);
+    const bool decoded =
+        length != 0 && length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2);
     return decoded ? static_cast<char32_t>(first) : U'.';
 #endif
 }
-
 
 void WatchRegionalSettings(QCoreApplication& application)
 {

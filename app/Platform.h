@@ -12,7 +12,6 @@ void ShowAsStarted(QWidget& window);
 // the setting cannot be read.
 char32_t SystemDecimalSeparator();
 
-
 // Makes a change of the user's regional settings arrive at the application
 // as a QEvent::LocaleChange.
 void WatchRegionalSettings(QCoreApplication& application);

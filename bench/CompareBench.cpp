@@ -33,9 +33,9 @@ const std::vector<Pair>& Typical()
 
 const std::vector<Pair>& SeventeenDigits()
 {
-    static const std::vector<Pair> pairs = {
-        {"3.1415926535897932", "2.7182818284590452"}, {"0.30000000000000004", "0.29999999999999999"},
-        {"1.7976931348623157e308", "2.2250738585072014e-308"}, {"12345678901234567", "12345678901234568"}};
+    static const std::vector<Pair> pairs = {{"3.1415926535897932", "2.7182818284590452"},
+        {"0.30000000000000004", "0.29999999999999999"}, {"1.7976931348623157e308", "2.2250738585072014e-308"},
+        {"12345678901234567", "12345678901234568"}};
     return pairs;
 }
 
@@ -57,8 +57,7 @@ const Pair& Long(std::size_t digits)
     return cache.emplace(digits, Pair{text, other}).first->second;
 }
 
-template <typename Compare>
-void Run(benchmark::State& state, const std::vector<Pair>& pairs, Compare compare)
+template <typename Compare> void Run(benchmark::State& state, const std::vector<Pair>& pairs, Compare compare)
 {
     std::size_t i = 0;
     std::size_t bytes = 0;
@@ -107,20 +106,18 @@ int StrtodCall(const std::string& a, const std::string& b)
     return (x > y) - (x < y);
 }
 
-template <int (*Call)(const std::string&, const std::string&)>
-void Short(benchmark::State& state)
+template <int (*Call)(const std::string&, const std::string&)> void Short(benchmark::State& state)
 {
     Run(state, state.range(0) == 0 ? Typical() : SeventeenDigits(), Call);
 }
 
-template <int (*Call)(const std::string&, const std::string&)>
-void Length(benchmark::State& state)
+template <int (*Call)(const std::string&, const std::string&)> void Length(benchmark::State& state)
 {
     Run(state, {Long(static_cast<std::size_t>(state.range(0)))}, Call);
 }
 
-#define COMPARE_BENCHMARKS(call)                                                      \
-    BENCHMARK(Short<call>)->Name(#call "/short")->ArgName("17digits")->Arg(0)->Arg(1); \
+#define COMPARE_BENCHMARKS(call)                                                                                       \
+    BENCHMARK(Short<call>)->Name(#call "/short")->ArgName("17digits")->Arg(0)->Arg(1);                                 \
     BENCHMARK(Length<call>)->Name(#call "/length")->RangeMultiplier(10)->Range(1000, 10'000'000)
 
 COMPARE_BENCHMARKS(CompareNumbersCall);

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const compare::detail::FloatEnvironmentGuard guard;
         Check(outcome(compare::detail::ConvertNumber) == outcome(compare::detail::ConvertByRules),
-              "one pass agrees with the rules");
+            "one pass agrees with the rules");
     }
 
     // The whole comparison: a text against itself is the same, or fails.

@@ -69,13 +69,9 @@ bool TextLimit::eventFilter(QObject* watched, QEvent* event)
         drop->ignore();
         return true;
     }
-    case QEvent::InputMethod:
-        return refuseUnlessFits(static_cast<QInputMethodEvent*>(event)->commitString().size());
-    case QEvent::ContextMenu:
-        showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    default:
-        return false;
+    case QEvent::InputMethod: return refuseUnlessFits(static_cast<QInputMethodEvent*>(event)->commitString().size());
+    case QEvent::ContextMenu: showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
+    default: return false;
     }
 }
 

@@ -24,7 +24,7 @@ constexpr double kDesignDpi = 96.0;
 QRect Scaled(const QRect& rect, double scale)
 {
     return {static_cast<int>(std::lround(rect.x() * scale)), static_cast<int>(std::lround(rect.y() * scale)),
-            static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale))};
+        static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale))};
 }
 
 bool IsEnter(const QKeyEvent* key)
@@ -62,8 +62,7 @@ QAccessibleInterface* ResultLineFactory(const QString& /*className*/, QObject* o
 
 } // namespace
 
-TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
-    : QWidget(parent), reportError_(std::move(reportError))
+TForm1::TForm1(ErrorReporter reportError, QWidget* parent) : QWidget(parent), reportError_(std::move(reportError))
 {
     static const bool factoryInstalled = (QAccessible::installFactory(ResultLineFactory), true);
     Q_UNUSED(factoryInstalled);
@@ -76,17 +75,21 @@ TForm1::TForm1(ErrorReporter reportError, QWidget* parent)
 
     // Reported after the refused key, paste or drop is done with.
     for (QLineEdit* edit : {Edit1, Edit2}) {
-        connect(new TextLimit(edit, kMaxTextLength), &TextLimit::refused, this, [this] {
-            reportError_(std::make_exception_ptr(std::length_error(
-                "Too long for a number box, which takes at most " + std::to_string(kMaxTextLength) + " characters")));
-        }, Qt::QueuedConnection);
+        connect(
+            new TextLimit(edit, kMaxTextLength), &TextLimit::refused, this,
+            [this] {
+                reportError_(
+                    std::make_exception_ptr(std::length_error("Too long for a number box, which takes at most "
+                                                              + std::to_string(kMaxTextLength) + " characters")));
+            },
+            Qt::QueuedConnection);
     }
 
     // Enter acts on the default button, or on Close while Close has the
     // focus. A plain window has no default-button machinery, so the
     // focusable controls pass Enter here.
-    for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                             static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2)})
+    for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Button1),
+             static_cast<QWidget*>(Button2)})
         control->installEventFilter(this);
     Edit1->setFocus(Qt::OtherFocusReason);
 }
@@ -95,7 +98,8 @@ void TForm1::applyFontAndScale()
 {
     // MS Sans Serif where it exists, else a sans face of the same pixel size.
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(static_cast<int>(std::lround(kDesignPixelSize * logicalDpiY() / kDesignDpi)));
     setFont(font);
@@ -129,8 +133,9 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 {
     const QByteArray text1 = Edit1->text().toUtf8();
     const QByteArray text2 = Edit2->text().toUtf8();
-    const std::string_view verdict = compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
-                                                        {text2.constData(), static_cast<std::size_t>(text2.size())});
+    const std::string_view verdict =
+        compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
+            {text2.constData(), static_cast<std::size_t>(text2.size())});
     Panel2->setText(QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size())));
     // Announced each time, also when the verdict is the same as before.
     QAccessibleEvent changed(Panel2, QAccessible::NameChanged);

@@ -29,7 +29,10 @@ public:
         if ((saved_ & ~kFlags) != kNormal)
             _mm_setcsr(kNormal);
     }
-    ~FloatEnvironmentGuard() { _mm_setcsr(saved_); }
+    ~FloatEnvironmentGuard()
+    {
+        _mm_setcsr(saved_);
+    }
 
 private:
     // All six exceptions masked, round to nearest, no flush to zero.
@@ -42,7 +45,10 @@ private:
         std::feholdexcept(&saved_); // saves, clears the flags, masks every trap
         std::fesetround(FE_TONEAREST);
     }
-    ~FloatEnvironmentGuard() { std::fesetenv(&saved_); }
+    ~FloatEnvironmentGuard()
+    {
+        std::fesetenv(&saved_);
+    }
 
 private:
     std::fenv_t saved_;

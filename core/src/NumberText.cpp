@@ -22,7 +22,10 @@ namespace compare {
 
 namespace {
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
 
 // Skips ASCII digits, eight at a time while it can: a pasted text may hold
 // millions of them.
@@ -179,14 +182,15 @@ bool SeparatorAt(const char* p, const char* end, std::string_view separator) noe
 {
     if (separator.size() == 1)
         return p != end && *p == separator.front();
-    return static_cast<std::size_t>(end - p) >= separator.size() && std::memcmp(p, separator.data(), separator.size()) == 0;
+    return static_cast<std::size_t>(end - p) >= separator.size()
+           && std::memcmp(p, separator.data(), separator.size()) == 0;
 }
 
 double ParseInPlace(std::string_view number, char separator) noexcept
 {
     double value = 0;
     fast_float::from_chars_advanced(number.data(), number.data() + number.size(), value,
-                                    fast_float::parse_options{fast_float::chars_format::general, separator});
+        fast_float::parse_options{fast_float::chars_format::general, separator});
     return value;
 }
 
@@ -196,7 +200,8 @@ double ParseRespelled(const NumberText& number) noexcept
 {
     std::array<char, 8> exponent{};
     const auto exponentEnd = std::to_chars(exponent.data(), exponent.data() + exponent.size(), number.exponent).ptr;
-    const auto exponentText = std::string_view(exponent.data(), static_cast<std::size_t>(exponentEnd - exponent.data()));
+    const auto exponentText =
+        std::string_view(exponent.data(), static_cast<std::size_t>(exponentEnd - exponent.data()));
     const std::size_t size = number.integerDigits.size() + 1 + number.fractionDigits.size() + 1 + exponentText.size();
 
     auto spell = [&](char* out) {
@@ -281,9 +286,8 @@ double Round(const NumberText& number, const EncodedSeparator& separator) noexce
 {
     if (number.firstSignificantDigit == nullptr)
         return number.negative ? -0.0 : 0.0;
-    const double magnitude = separator.readableInPlace()
-        ? ParseInPlace(number.number, separator.bytes().front())
-        : ParseRespelled(number);
+    const double magnitude =
+        separator.readableInPlace() ? ParseInPlace(number.number, separator.bytes().front()) : ParseRespelled(number);
     return number.negative ? -magnitude : magnitude;
 }
 

@@ -73,7 +73,10 @@ TEST_P(FirstFailure, IsTheOneReported)
 }
 
 const std::string kOverflow(expected::kOverflow);
-std::string NotANumber(const std::string& text) { return expected::NotANumber(text); }
+std::string NotANumber(const std::string& text)
+{
+    return expected::NotANumber(text);
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
@@ -95,12 +98,10 @@ TEST(FirstFailure, ExceptionsShareOneBase)
 // Every "." text, with "." replaced by another separator, reads the same.
 TEST(Separators, ReadTheSameAsDot)
 {
-    const std::vector<std::string> texts = {
-        "3.5", " -0.25 ", ".5", "5.", ".", "1.5e3", "0.1", "123456789.123456789123456789e-5",
-        "0.1" + std::string(300, '0') + "1", "2.4703282292062328e-324"};
-    const std::vector<std::pair<char32_t, std::string>> separators = {
-        {U',', ","}, {U'\u066B', "\xD9\xAB"}, {U'\'', "'"},
-        {U'\u00B7', "\xC2\xB7"}, {U'\U0001D7CE', "\xF0\x9D\x9F\x8E"}};
+    const std::vector<std::string> texts = {"3.5", " -0.25 ", ".5", "5.", ".", "1.5e3", "0.1",
+        "123456789.123456789123456789e-5", "0.1" + std::string(300, '0') + "1", "2.4703282292062328e-324"};
+    const std::vector<std::pair<char32_t, std::string>> separators = {{U',', ","}, {U'\u066B', "\xD9\xAB"},
+        {U'\'', "'"}, {U'\u00B7', "\xC2\xB7"}, {U'\U0001D7CE', "\xF0\x9D\x9F\x8E"}};
     for (const auto& [codePoint, spelled] : separators) {
         for (const auto& text : texts) {
             const double expected = Read(text).value;
@@ -205,9 +206,9 @@ TEST(FloatEnvironment, IsLeftAsFound)
 // left them.
 TEST(FloatEnvironment, CallersTrapsNeverFire)
 {
-    const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"2", "1"}, {"0", "1.5"}, {"0.1", "0.2"}, {"1e-310", "0"}, {"1e308", "-1e-308"},
-        {"3.14159265358979323846264338327950288", "2.5e-324"}, {"1e400", "1"}, {"x", "1"}, {"1", "1e99999"}};
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"2", "1"}, {"0", "1.5"}, {"0.1", "0.2"},
+        {"1e-310", "0"}, {"1e308", "-1e-308"}, {"3.14159265358979323846264338327950288", "2.5e-324"}, {"1e400", "1"},
+        {"x", "1"}, {"1", "1e99999"}};
     for (const int trap : {FE_INEXACT, FE_UNDERFLOW, FE_OVERFLOW, FE_DIVBYZERO, FE_INVALID}) {
         std::feclearexcept(FE_ALL_EXCEPT);
         ASSERT_NE(feenableexcept(trap), -1);
@@ -215,8 +216,7 @@ TEST(FloatEnvironment, CallersTrapsNeverFire)
         for (const auto& [a, b] : pairs) {
             try {
                 verdicts += CompareNumbers(a, b).empty() ? 0 : 1; // a trap would end the process here
-            } catch (const Exception&) {
-            }
+            } catch (const Exception&) {}
         }
         const int enabled = fegetexcept();
         fedisableexcept(FE_ALL_EXCEPT);

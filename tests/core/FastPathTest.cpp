@@ -16,7 +16,7 @@ namespace {
 // How one text reads: through the one-pass reading where it answers, and by
 // the full rules alone.
 Reading ReadWith(double (*convert)(std::string_view, const EncodedSeparator&), std::string_view text,
-                 const EncodedSeparator& separator)
+    const EncodedSeparator& separator)
 {
     try {
         return {Kind::Number, convert(text, separator), {}};
@@ -40,7 +40,9 @@ void ExpectAgreement(std::string_view text, const EncodedSeparator& separator, A
     ++agreement.texts;
     if (double value; separator.readableInPlace() && detail::ReadFast(text, separator.bytes().front(), value))
         ++agreement.fast;
-    const auto shown = [&] { return "\"" + std::string(text.substr(0, 80)) + "\" (" + std::to_string(text.size()) + ")"; };
+    const auto shown = [&] {
+        return "\"" + std::string(text.substr(0, 80)) + "\" (" + std::to_string(text.size()) + ")";
+    };
     ASSERT_EQ(both.kind, rules.kind) << shown();
     ASSERT_EQ(Bits(both.value), Bits(rules.value)) << shown();
     ASSERT_EQ(both.message, rules.message) << shown();
@@ -53,8 +55,8 @@ std::string Replaced(std::string text, std::string_view separator)
     return text;
 }
 
-const std::vector<char32_t> kSeparators = {U'.', U',', U' ', U'\'', U'e', U'n', U'i', U'7', U'\u066B', U'\u00B7',
-                                           U'\U0001F600'};
+const std::vector<char32_t> kSeparators = {
+    U'.', U',', U' ', U'\'', U'e', U'n', U'i', U'7', U'\u066B', U'\u00B7', U'\U0001F600'};
 
 TEST(FastPath, AgreesOnTheCorpus)
 {
@@ -82,8 +84,7 @@ TEST(FastPath, AgreesOnNearMisses)
         const EncodedSeparator separator(codePoint);
         const std::string sep(separator.bytes());
         const std::vector<std::string> pieces = {"0", "1", "5", "9", "00", "123", sep, sep, "+", "-", "e", "E", " ",
-                                                 "i", "n", "f", "a", "inf", "nan", ".", ",", "\t", "e5", "e-5",
-                                                 "e500", "e4999", "e-400", "e1000"};
+            "i", "n", "f", "a", "inf", "nan", ".", ",", "\t", "e5", "e-5", "e500", "e4999", "e-400", "e1000"};
         Agreement agreement;
         for (int i = 0; i < 40000; ++i) {
             std::string text;
@@ -105,8 +106,8 @@ TEST(FastPath, AgreesAroundItsBounds)
     const EncodedSeparator dot(U'.');
     Agreement agreement;
     for (std::size_t length = 590; length <= 610; ++length) {
-        for (const std::string exponent : {"", "e-999", "e-1000", "e-5000", "e999", "e1000", "e5000", "e-308",
-                                            "e308", "e-324", "e-4999", "e0999", "e-0500", "e4932"}) {
+        for (const std::string exponent : {"", "e-999", "e-1000", "e-5000", "e999", "e1000", "e5000", "e-308", "e308",
+                 "e-324", "e-4999", "e0999", "e-0500", "e4932"}) {
             for (const char* lead : {"1", "0.", "0.0", "9.", " 1", "-1", "+0."}) {
                 std::string text = lead;
                 while (text.size() + exponent.size() < length)
@@ -122,14 +123,14 @@ TEST(FastPath, AgreesAroundItsBounds)
     // of all digits beyond the extended range with a small value, and a
     // digit the exponent's stop leaves over with a value well within range.
     for (const std::string& text : {"2" + std::string(4932, '0') + "e-4932", "1" + std::string(4933, '0') + "e-4933",
-                                   "0." + std::string(4800, '0') + "1e5000", "-0." + std::string(4700, '0') + "5e5001",
-                                   std::string(5000, '0') + "1e-5000"}) {
+             "0." + std::string(4800, '0') + "1e5000", "-0." + std::string(4700, '0') + "5e5001",
+             std::string(5000, '0') + "1e-5000"}) {
         ExpectAgreement(text, dot, agreement);
         ExpectAgreement(" " + text + " ", dot, agreement);
     }
-    for (const std::string text : {"0", "-0", "0e5000", "0e-5000", "0.000e999", "1e500", "1e-500", "1e", "1e+",
-                                   ".", "-.", "5.", ".5", "1e0000000000000000000005", "2.4703282292062328e-324",
-                                   "2.4703282292062329e-324", "1.7976931348623158e308", "1.7976931348623159e308"})
+    for (const std::string text : {"0", "-0", "0e5000", "0e-5000", "0.000e999", "1e500", "1e-500", "1e", "1e+", ".",
+             "-.", "5.", ".5", "1e0000000000000000000005", "2.4703282292062328e-324", "2.4703282292062329e-324",
+             "1.7976931348623158e308", "1.7976931348623159e308"})
         ExpectAgreement(text, dot, agreement);
     EXPECT_GT(agreement.fast, 100);
 }

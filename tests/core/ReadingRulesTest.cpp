@@ -180,16 +180,16 @@ TEST(ExtendedRangeEdge, IsTheExactMaximum)
     ASSERT_EQ(max.size(), 4933u);
     ASSERT_EQ(max.substr(0, 21), "118973149535723176502");
     const std::string above = PlusOne(max);
-    const std::string fraction = "0." + max;         // scaled by e4933 below
-    const std::string fractionAbove = "0." + above;  // the same digits, one more in the last place
+    const std::string fraction = "0." + max;        // scaled by e4933 below
+    const std::string fractionAbove = "0." + above; // the same digits, one more in the last place
     const std::string maxDigits = max.substr(0, max.find_last_not_of('0') + 1);
     const std::string nextDigits = PlusOne(maxDigits);
     for (const auto& [text, kind] : std::vector<std::pair<std::string, Kind>>{
-             {max, Kind::Overflow},                                // the integer of all digits
+             {max, Kind::Overflow}, // the integer of all digits
              {above, Kind::NotANumber},
              {"-" + max, Kind::Overflow},
              {"-" + above, Kind::NotANumber},
-             {fraction + "e4933", Kind::Overflow},                 // the scaled value
+             {fraction + "e4933", Kind::Overflow}, // the scaled value
              {fractionAbove + "e4933", Kind::NotANumber},
              {maxDigits.substr(0, 1) + "." + maxDigits.substr(1) + "e4932", Kind::Overflow},
              {nextDigits.substr(0, 1) + "." + nextDigits.substr(1) + "e4932", Kind::NotANumber},
@@ -229,7 +229,12 @@ INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
 
 TEST(ConvertErrorMessage, CarriesTheWholeTextAsTyped)
 {
-    const std::string texts[] = {"", "  x  ", "<b>1</b>", "1e5000", "\t5", "Gr\xC3\xBC" "n", std::string("1\0" "2", 3),
+    const std::string texts[] = {"", "  x  ", "<b>1</b>", "1e5000", "\t5",
+        "Gr\xC3\xBC"
+        "n",
+        std::string("1\0"
+                    "2",
+            3),
         std::string(100000, '7') + "x"};
     for (const auto& text : texts)
         EXPECT_EQ(Read(text).message, expected::NotANumber(text)) << text.substr(0, 40);

@@ -52,7 +52,10 @@ private:
     int seen_ = 0;
 };
 
-TApplication* App() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+TApplication* App()
+{
+    return static_cast<TApplication*>(QCoreApplication::instance());
+}
 
 } // namespace
 
@@ -259,7 +262,7 @@ void TestApplication::errorBoxShowsTheMessage()
         title = box->windowTitle();
         modal = box->windowModality() == Qt::ApplicationModal;
         onlyOk = box->findChildren<QAbstractButton*>().size() == 1 && box->okButton()->text().remove('&') == "OK"
-            && box->okButton()->isDefault() && box->okButton()->hasFocus();
+                 && box->okButton()->isDefault() && box->okButton()->hasFocus();
         const auto labels = box->findChildren<QLabel*>();
         icon = labels.size() == 1 && !labels.front()->pixmap().isNull();
     });
@@ -359,8 +362,7 @@ void TestApplication::copyGivesTheMessage()
     BoxWatcher watcher([&](ErrorBox* box) { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); });
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             InBox(NotANumber(typed.toStdString())));
+    QCOMPARE(QGuiApplication::clipboard()->text(), InBox(NotANumber(typed.toStdString())));
 }
 
 int main(int argc, char* argv[])

@@ -209,7 +209,7 @@ void TestForm1::tabOrder()
 void TestForm1::modifiedTabDoesNotMoveFocus()
 {
     for (QWidget* start : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
         start->setFocus(Qt::OtherFocusReason);
         QCOMPARE(focused(), start);
         press(start, Qt::Key_Tab, Qt::ControlModifier);
@@ -253,7 +253,7 @@ void TestForm1::enterWithModifiersDoesNothing()
     form_->Edit1->setText(QStringLiteral("x"));
     form_->Edit2->setText(QStringLiteral("2"));
     for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
         place->setFocus(Qt::TabFocusReason);
         for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
             for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
@@ -275,7 +275,7 @@ void TestForm1::enterOnCloseClosesAndEscapeDoesNothing()
     form_->Edit1->setText(QStringLiteral("1"));
     form_->Edit2->setText(QStringLiteral("1"));
     for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-                           static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
         place->setFocus(Qt::TabFocusReason);
         press(place, Qt::Key_Escape);
         QVERIFY(form_->isVisible());
@@ -362,9 +362,8 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
             const auto actions = menu->actions();
-            const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](QAction* a) {
-                return a->text().startsWith(QLatin1String("&Paste"));
-            });
+            const auto paste = std::find_if(actions.cbegin(), actions.cend(),
+                [](QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
             QVERIFY(paste != actions.cend());
             (*paste)->trigger();
             menu->close();
@@ -443,9 +442,8 @@ void TestForm1::drawnWithEveryDevicePixel()
     // QT_SCALE_FACTOR=2 stands for a screen at twice the density: the layout
     // above holds in logical pixels, and the window is painted at full
     // device resolution rather than stretched.
-    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-        : 1.0;
+    const double expected =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(form_->devicePixelRatioF(), expected);
     const QPixmap picture = form_->grab();
     QCOMPARE(picture.devicePixelRatio(), expected);

@@ -54,8 +54,8 @@ constexpr EncodedSeparator::EncodedSeparator(char32_t codePoint)
     // The engine would take a sign or an exponent letter for what it usually
     // means; a digit is never a separator, as digits are read first.
     const bool digit = codePoint >= U'0' && codePoint <= U'9';
-    inPlace_ = codePoint < 0x80 && !digit && codePoint != U'+' && codePoint != U'-' && codePoint != U'e'
-        && codePoint != U'E';
+    inPlace_ =
+        codePoint < 0x80 && !digit && codePoint != U'+' && codePoint != U'-' && codePoint != U'e' && codePoint != U'E';
 }
 
 // A text that passed the reading rules, as views into that text.
@@ -74,8 +74,7 @@ struct NumberText {
 // sign, integer digits, the separator and fraction digits, an exponent whose
 // digits stop being read at 500, and a value within the range of an 80-bit
 // extended float. Returns nothing when the text is not a number.
-std::optional<NumberText> ScanNumber(std::string_view text,
-                                     const EncodedSeparator& separator);
+std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparator& separator);
 
 // The value of a scanned text as the correctly rounded double (to nearest,
 // ties to even), or an infinity when it lies beyond the largest finite
