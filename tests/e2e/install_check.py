@@ -57,13 +57,17 @@ def check(build, prefix, app_id, program):
     exec_path = entry.get("Exec", "").strip('"').replace("\\\\", "\\")
     if entry.get("Name") != "Compare" or entry.get("Icon") != app_id or exec_path != installed_program:
         raise Failure(f"launcher entry: {entry}")
+    start_and_close(installed_program, entry)
 
+
+def start_and_close(program, entry):
+    """Starts the program under a real X server: its window must carry the
+    launcher's window class and an icon, and Alt+F4 end it with code 0."""
     session = Session()
     try:
         session.start_x()
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        process = session.start([installed_program], env=env)
-        window = wait_for("the installed program's window", lambda: windows_named("Compare"))[0]
+        process = session.start([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+        window = wait_for(f"the window of {program}", lambda: windows_named("Compare"))[0]
         wait_for("the window to be active", lambda: active_window() == window)
         wm_class = run(["xprop", "-id", window, "WM_CLASS"])
         if f'"{entry["StartupWMClass"]}"' not in wm_class:

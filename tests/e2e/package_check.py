@@ -10,8 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from install_check import desktop_entry, expected_files
-from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
+from install_check import desktop_entry, expected_files, start_and_close
+from xsession import Failure, run
 
 # Debian's own additions beside the program's files.
 DEBIAN_FILES = ["share/doc/compare/changelog.gz", "share/doc/compare/copyright"]
@@ -38,18 +38,7 @@ def check_program(deb, app_id, program):
         entry = desktop_entry(os.path.join(root, f"usr/share/applications/{app_id}.desktop"))
         if entry.get("Exec") != f"/usr/bin/{program}":
             raise Failure(f"the launcher starts {entry.get('Exec')!r}")
-        session = Session()
-        try:
-            session.start_x()
-            process = session.start([os.path.join(root, "usr/bin", program)], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
-            window = wait_for("the packaged program's window", lambda: windows_named("Compare"))[0]
-            wait_for("the window to be active", lambda: active_window() == window)
-            key("alt+F4")
-            wait_for("the program to end", lambda: process.poll() is not None)
-            if process.returncode != 0:
-                raise Failure(f"exit code {process.returncode}")
-        finally:
-            session.stop()
+        start_and_close(os.path.join(root, "usr/bin", program), entry)
 
 
 def main():
