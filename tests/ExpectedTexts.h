@@ -16,7 +16,8 @@ inline constexpr std::string_view kOverflow = "Gleitkomma\xC3\xBC"
                                               "berlauf";
 inline std::string NotANumber(std::string_view typed)
 {
-    return "'" + std::string(typed) + "' ist kein g\xC3\xBCltiger Gleitkommawert";
+    std::string message(1, '\'');
+    return message.append(typed).append("' ist kein g\xC3\xBCltiger Gleitkommawert");
 }
 
 } // namespace compare::expected

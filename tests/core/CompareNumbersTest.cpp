@@ -99,7 +99,7 @@ TEST(FirstFailure, ExceptionsShareOneBase)
 TEST(Separators, ReadTheSameAsDot)
 {
     const std::vector<std::string> texts = {"3.5", " -0.25 ", ".5", "5.", ".", "1.5e3", "0.1",
-        "123456789.123456789123456789e-5", "0.1" + std::string(300, '0') + "1", "2.4703282292062328e-324"};
+        "123456789.123456789123456789e-5", Concat({"0.1", std::string(300, '0'), "1"}), "2.4703282292062328e-324"};
     const std::vector<std::pair<char32_t, std::string>> separators = {{U',', ","}, {U'\u066B', "\xD9\xAB"},
         {U'\'', "'"}, {U'\u00B7', "\xC2\xB7"}, {U'\U0001D7CE', "\xF0\x9D\x9F\x8E"}};
     for (const auto& [codePoint, spelled] : separators) {

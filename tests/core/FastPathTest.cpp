@@ -118,16 +118,16 @@ TEST(FastPath, AgreesAroundItsBounds)
                 text += exponent;
                 ExpectAgreement(text, dot, agreement);
                 ExpectAgreement(text + "  ", dot, agreement);
-                ExpectAgreement("0" + text.substr(0, text.size() - 1) + "1", dot, agreement);
+                ExpectAgreement(Concat({"0", std::string_view(text).substr(0, text.size() - 1), "1"}), dot, agreement);
             }
         }
     }
     // Long texts where the rounding engine alone would be wrong: an integer
     // of all digits beyond the extended range with a small value, and a
     // digit the exponent's stop leaves over with a value well within range.
-    for (const std::string& text : {"2" + std::string(4932, '0') + "e-4932", "1" + std::string(4933, '0') + "e-4933",
-             "0." + std::string(4800, '0') + "1e5000", "-0." + std::string(4700, '0') + "5e5001",
-             std::string(5000, '0') + "1e-5000"}) {
+    for (const std::string& text : {Concat({"2", std::string(4932, '0'), "e-4932"}),
+             Concat({"1", std::string(4933, '0'), "e-4933"}), Concat({"0.", std::string(4800, '0'), "1e5000"}),
+             Concat({"-0.", std::string(4700, '0'), "5e5001"}), std::string(5000, '0') + "1e-5000"}) {
         ExpectAgreement(text, dot, agreement);
         ExpectAgreement(" " + text + " ", dot, agreement);
     }

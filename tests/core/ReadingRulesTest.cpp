@@ -36,7 +36,7 @@ TEST_P(ReadingRules, ReadsAsExpected)
 }
 
 constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
-const std::string kOne4932 = "1" + std::string(4932, '0'); // 1e4932 as an integer
+const std::string kOne4932 = Concat({"1", std::string(4932, '0')}); // 1e4932 as an integer
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(SpacesAndSigns, ReadingRules, testing::Values(
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(ExtendedRange, ReadingRules, testing::Values(
     // The digits as one integer must fit too, whatever the exponent.
     Case{kOne4932, Kind::Overflow},
     Case{kOne4932 + "e-4932", Kind::Number, 1},
-    Case{"2" + std::string(4932, '0') + "e-4932", Kind::NotANumber},
-    Case{"0.2" + std::string(4932, '0'), Kind::NotANumber},
-    Case{"0." + std::string(6000, '0'), Kind::Number, 0},
-    Case{"0." + std::string(6000, '0') + "1", Kind::Number, 0},
+    Case{Concat({"2", std::string(4932, '0'), "e-4932"}), Kind::NotANumber},
+    Case{Concat({"0.2", std::string(4932, '0')}), Kind::NotANumber},
+    Case{Concat({"0.", std::string(6000, '0')}), Kind::Number, 0},
+    Case{Concat({"0.", std::string(6000, '0'), "1"}), Kind::Number, 0},
     Case{"1e-400", Kind::Number, 0},
     Case{std::string(100000, '0') + "1.5", Kind::Number, 1.5}));
 // clang-format on
@@ -193,7 +193,7 @@ TEST(ExtendedRangeEdge, IsTheExactMaximum)
              {fractionAbove + "e4933", Kind::NotANumber},
              {maxDigits.substr(0, 1) + "." + maxDigits.substr(1) + "e4932", Kind::Overflow},
              {nextDigits.substr(0, 1) + "." + nextDigits.substr(1) + "e4932", Kind::NotANumber},
-             {max + "." + std::string(10, '0'), Kind::NotANumber}, // trailing zeros join the integer
+             {max + Concat({".", std::string(10, '0')}), Kind::NotANumber}, // trailing zeros join the integer
              {max + "e-1", Kind::Overflow},
          }) {
         EXPECT_EQ(Read(text).kind, kind) << text.substr(0, 30) << "... (" << text.size() << " characters)";
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(DoubleRange, ReadingRules, testing::Values(
     // Halfway between 1 and the next double, then the same with a
     // nonzero digit four thousand places later.
     Case{"1.00000000000000011102230246251565404236316680908203125", Kind::Number, 1},
-    Case{"1.00000000000000011102230246251565404236316680908203125" + std::string(4000, '0') + "1", Kind::Number, 1.0000000000000002},
+    Case{Concat({"1.00000000000000011102230246251565404236316680908203125", std::string(4000, '0'), "1"}), Kind::Number, 1.0000000000000002},
     Case{"9007199254740993", Kind::Number, 9007199254740992.0},
     Case{"9007199254740995", Kind::Number, 9007199254740996.0}));
 // clang-format on
@@ -251,7 +251,7 @@ TEST(LongTexts, InvalidAndValidMillionDigitTexts)
     // Ten million digits as one integer exceed the extended range.
     EXPECT_EQ(Read(std::string(10'000'000, '9')).kind, Kind::NotANumber);
     const auto zeros = std::string(10'000'000, '0');
-    EXPECT_EQ(Bits(Read(zeros + "3.25" + std::string(1000, ' ')).value), Bits(3.25));
+    EXPECT_EQ(Bits(Read(zeros + Concat({"3.25", std::string(1000, ' ')})).value), Bits(3.25));
     EXPECT_EQ(Bits(Read("-0." + zeros + "7e4999").value), Bits(-0.0)); // 7e-5001
     EXPECT_EQ(Read(zeros + "1e309").kind, Kind::Overflow);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -94,6 +95,16 @@ inline std::vector<Vector> LoadVectors()
         }
     }
     return vectors;
+}
+
+// Pieces joined into one text. (GCC 12 at -O3 warns wrongly about
+// "literal" + std::string.)
+inline std::string Concat(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    for (const auto piece : pieces)
+        text.append(piece);
+    return text;
 }
 
 using expected::kBigger;
