@@ -21,7 +21,7 @@ def instructions(bench, call, name):
 
 def nanoseconds(bench):
     names = "|".join(f"{call}Call/{case}$" for call in ("CompareNumbers", "FastFloat") for case in SETS.values())
-    result = subprocess.run([bench, f"--benchmark_filter={names}", "--benchmark_repetitions=7",
+    result = subprocess.run([bench, f"--benchmark_filter={names}", "--benchmark_repetitions=15",
                              "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true",
                              "--benchmark_format=json"], capture_output=True, text=True, check=True)
     medians = {}
