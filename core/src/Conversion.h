@@ -12,8 +12,9 @@
 
 namespace compare::detail {
 
-// The longest text the fast path takes (its digits are fewer). Within it neither the exponent's stop nor the extended
-// range can decide anything the rounding engine does not already show:
+// The longest text the fast path takes; its digits are fewer. Within it
+// neither the exponent's stop nor the extended range can decide anything
+// the rounding engine does not already show:
 //  - an integer of at most 600 digits lies far within the extended range
 //    (about 1.19e4932), and so does every finite double;
 //  - the stop leaves a digit over only from an exponent of four or more
@@ -25,15 +26,15 @@ namespace compare::detail {
 // Smaller than needed, not larger: the bound is an argument, not a tuning.
 constexpr std::ptrdiff_t kFastPathLength = 600;
 
-// The common text in one pass of the rounding engine: spaces, a sign, then a
-// digit or the separator, read in place to the end but for spaces. Gives the
-// same double as the full rules wherever it answers (see kFastPathLength);
-// false sends the text to them.
 inline bool IsAsciiDigit(char c) noexcept
 {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+// The common text in one pass of the rounding engine: spaces, a sign, then a
+// digit or the separator, read in place to the end but for spaces. Gives the
+// same double as the full rules wherever it answers (see kFastPathLength);
+// false sends the text to them.
 inline bool ReadFast(std::string_view text, char separator, double& value) noexcept
 {
     const char* p = text.data();
