@@ -26,9 +26,18 @@ namespace compare::detail {
 // Smaller than needed, not larger: the bound is an argument, not a tuning.
 constexpr std::ptrdiff_t kFastPathLength = 600;
 
-inline bool IsAsciiDigit(char c) noexcept
+// The characters both readings know by themselves: ASCII digits and the
+// space (U+0020, the only one skipped before and after a number).
+constexpr bool IsDigit(char c) noexcept
 {
     return static_cast<unsigned char>(c - '0') < 10;
+}
+
+constexpr const char* SkipSpaces(const char* p, const char* end) noexcept
+{
+    while (p != end && *p == ' ')
+        ++p;
+    return p;
 }
 
 // The common text in one pass of the rounding engine: spaces, a sign, then a
@@ -45,25 +54,20 @@ inline bool ReadFast(std::string_view text, char separator, double& value) noexc
     // a sign first. The engine reads a minus itself, but not a plus. Then a
     // digit or the separator: no second sign, no spelling of infinity or
     // not-a-number.
-    if (!IsAsciiDigit(*p)) {
-        while (p != end && *p == ' ')
-            ++p;
+    if (!IsDigit(*p)) {
+        p = SkipSpaces(p, end);
         const char* first = p;
         if (p != end && *p == '+')
             first = ++p;
         else if (p != end && *p == '-')
             first = p + 1;
-        if (first == end || !(IsAsciiDigit(*first) || *first == separator))
+        if (first == end || !(IsDigit(*first) || *first == separator))
             return false;
     }
     const auto read = fast_float::from_chars_advanced(
         p, end, value, fast_float::parse_options{fast_float::chars_format::general, separator});
-    if (read.ec != std::errc())
+    if (read.ec != std::errc() || SkipSpaces(read.ptr, end) != end)
         return false;
-    for (const char* rest = read.ptr; rest != end; ++rest) {
-        if (*rest != ' ')
-            return false;
-    }
     // Zeros and infinities (and not-a-number) are left to the full rules:
     // without its sign, the value's bits lie strictly between those of zero
     // and of infinity.

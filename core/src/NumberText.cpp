@@ -22,10 +22,8 @@ namespace compare {
 
 namespace {
 
-constexpr bool IsDigit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
+using detail::IsDigit;
+using detail::SkipSpaces;
 
 // Skips ASCII digits, eight at a time while it can: a pasted text may hold
 // millions of them.
@@ -56,13 +54,6 @@ inline const char* SkipDigits(const char* p, const char* end) noexcept
         ++p;
     }
     return SkipManyDigits(p, end);
-}
-
-const char* SkipSpaces(const char* p, const char* end) noexcept
-{
-    while (p != end && *p == ' ')
-        ++p;
-    return p;
 }
 
 // An exponent stops taking digits once it has reached this value.
