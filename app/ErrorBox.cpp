@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -67,6 +68,12 @@ public:
         QPalette shade = palette();
         shade.setColor(QPalette::Base, shade.color(QPalette::Window));
         setPalette(shade);
+        // The message is a German sentence around the text that was typed:
+        // laid out left to right whatever that text starts with, which keeps
+        // its own direction inside it.
+        QTextOption option = document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        document()->setDefaultTextOption(option);
         setPlainText(shown);
     }
 
@@ -102,14 +109,19 @@ private:
     {
         QTextOption option;
         option.setWrapMode(wrap_);
+        option.setTextDirection(Qt::LeftToRight);
         qreal height = 0;
         for (const QString& line : lines) {
             QTextLayout layout(line, font());
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine row = layout.createLine(); row.isValid() && height <= limit; row = layout.createLine()) {
+                // Rows as the view lays them out: with the font's leading.
+                row.setLeadingIncluded(true);
                 row.setLineWidth(width);
                 height += row.height();
+                if (row.leading() < 0)
+                    height += qCeil(row.leading());
             }
             layout.endLayout();
             if (height > limit)
@@ -129,15 +141,85 @@ public:
     explicit ErrorBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 };
 
-class MessageAccessible : public QAccessibleWidget {
+// The message as a label that is also text: its name for the reader that
+// speaks the box as it opens, its Text interface for reading it by character,
+// word or line, as far as it goes.
+class MessageAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit MessageAccessible(MessageView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<MessageView*>(widget())->shown();
+            return view()->shown();
         return QAccessibleWidget::text(t);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return view()->shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(view()->shown().size()); }
+
+    int cursorPosition() const override { return view()->textCursor().position(); }
+    void setCursorPosition(int position) override { select(position, position); }
+    int selectionCount() const override { return view()->textCursor().hasSelection() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        const QTextCursor cursor = view()->textCursor();
+        const bool exists = selectionIndex == 0 && cursor.hasSelection();
+        *startOffset = exists ? cursor.selectionStart() : 0;
+        *endOffset = exists ? cursor.selectionEnd() : 0;
+    }
+    void addSelection(int startOffset, int endOffset) override { select(startOffset, endOffset); }
+    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
+    {
+        select(startOffset, endOffset);
+    }
+    void removeSelection(int /*selectionIndex*/) override { setCursorPosition(cursorPosition()); }
+
+    QRect characterRect(int offset) const override
+    {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(std::clamp(offset, 0, characterCount()));
+        QRect rect = view()->cursorRect(cursor);
+        if (offset < characterCount())
+            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->shown().at(offset)));
+        return {view()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override
+    {
+        setCursorPosition(startIndex);
+        view()->ensureCursorVisible();
+    }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override
+    {
+        // One run of plain text.
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    MessageView* view() const { return static_cast<MessageView*>(widget()); }
+
+    void select(int anchor, int position)
+    {
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(std::clamp(anchor, 0, characterCount()));
+        cursor.setPosition(std::clamp(position, 0, characterCount()), QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
     }
 };
 
@@ -165,17 +247,25 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
+    icon->setAccessibleName(QStringLiteral("Error"));
 
     auto* view = new MessageView(ShownText(message), this);
     view_ = view;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // A button of its own, not a button box: a button box is one more
+    // unnamed panel to a screen reader, and claims OK's focus as its own.
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    // Where the style puts a message box's buttons: centred, or at the right.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(ok_);
+    if (style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this))
+        buttonRow->addStretch();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(icon, 0, 0);
     layout->addWidget(view_, 0, 1);
-    layout->addWidget(buttons, 1, 0, 1, 2);
+    layout->addLayout(buttonRow, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -69,22 +70,40 @@ void TApplication::reportError(std::exception_ptr error) noexcept
         } catch (...) {
             message = QStringLiteral("Unknown error");
         }
-
-        if (QWidget* grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
-
-        // Not every platform hands activation back when a modal box closes.
-        const QPointer<QWidget> previousWindow = activeWindow();
-        const QPointer<QWidget> previousFocus = focusWidget();
-        ErrorBox box(applicationName(), errorBoxText(message), activeWindow());
-        box.exec();
-        if (previousWindow) {
-            previousWindow->activateWindow();
-            setActiveWindow(previousWindow);
-        }
-        if (previousFocus)
-            previousFocus->setFocus(Qt::ActiveWindowFocusReason);
+        showErrorBox(message);
     } catch (...) {
         // Out of memory while reporting: nothing more can be shown.
     }
+}
+
+void TApplication::reportError(const QString& message) noexcept
+{
+    if (showingBox_)
+        return;
+    try {
+        showErrorBox(message);
+    } catch (...) {
+        // As above.
+    }
+}
+
+void TApplication::showErrorBox(const QString& message)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    // Not every platform hands activation back when a modal box closes.
+    const QPointer<QWidget> previousWindow = activeWindow();
+    const QPointer<QWidget> previousFocus = focusWidget();
+    ErrorBox box(applicationName(), errorBoxText(message), activeWindow());
+    {
+        const QScopedValueRollback<bool> showing(showingBox_, true);
+        box.exec();
+    }
+    if (previousWindow) {
+        previousWindow->activateWindow();
+        setActiveWindow(previousWindow);
+    }
+    if (previousFocus)
+        previousFocus->setFocus(Qt::ActiveWindowFocusReason);
 }

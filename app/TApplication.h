@@ -2,19 +2,24 @@
 // that reports errors.
 #pragma once
 
+#include "ErrorReporter.h"
+
 #include <QApplication>
 
 #include <exception>
 
-class TApplication : public QApplication {
+class TApplication : public QApplication, public ErrorReporter {
     Q_OBJECT
 
 public:
     TApplication(int& argc, char** argv);
 
     // Shows an error in the error box and returns when it is dismissed.
-    // Never throws.
-    void reportError(std::exception_ptr error) noexcept;
+    void reportError(std::exception_ptr error) noexcept override;
+    // The same for a refusal, except while a box is already showing: the
+    // refusal then came from keys sent before that box opened, and one box
+    // for them is enough.
+    void reportError(const QString& message) noexcept override;
 
     // The executable's file name without its directory, cut at the first
     // ".", every character after the first in lower case.
@@ -28,4 +33,7 @@ protected:
 
 private:
     void readDecimalSeparator();
+    void showErrorBox(const QString& message);
+
+    bool showingBox_ = false;
 };

@@ -5,11 +5,11 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
 namespace {
 
@@ -18,22 +18,59 @@ qsizetype ClipboardLength(QClipboard::Mode mode)
     return QGuiApplication::clipboard()->text(mode).size();
 }
 
+// Every edit the line edit makes itself (a key, a paste, a drop, an input
+// method's commit) is checked by its validator, and one found invalid is
+// undone by the edit exactly, its undo history intact. The validator sees
+// the whole new text, so no kind of character slips past it.
+class LengthValidator : public QValidator {
+public:
+    LengthValidator(qsizetype maxLength, TextLimit* limit) : QValidator(limit), maxLength_(maxLength), limit_(limit) {}
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        if (input.size() <= maxLength_)
+            return Acceptable;
+        // Asked exactly once for each change that passes the limit.
+        emit limit_->refused();
+        return Invalid;
+    }
+
+private:
+    qsizetype maxLength_;
+    TextLimit* limit_;
+};
+
 } // namespace
 
-TextLimit::TextLimit(QLineEdit* edit, qsizetype maxLength) : QObject(edit), edit_(edit), maxLength_(maxLength)
+TextLimit::TextLimit(QLineEdit* edit, qsizetype maxLength)
+    : QObject(edit), edit_(edit), maxLength_(maxLength), accepted_(edit->text()), acceptedCursor_(edit->cursorPosition())
 {
+    edit_->setValidator(new LengthValidator(maxLength_, this));
     edit_->installEventFilter(this);
+    // setText, which a screen reader's editable-text calls use too, replaces
+    // the text in one piece that the validator only reports: put it back.
+    connect(edit_, &QLineEdit::textChanged, this, &TextLimit::keepWithinLimit);
+    connect(edit_, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
+        if (edit_->text().size() <= maxLength_)
+            acceptedCursor_ = position;
+    });
 }
 
-bool TextLimit::fits(qsizetype inserted) const
+void TextLimit::keepWithinLimit(const QString& text)
 {
-    // What is selected is replaced.
-    return edit_->text().size() - edit_->selectedText().size() + inserted <= maxLength_;
+    if (text.size() <= maxLength_) {
+        accepted_ = text; // shared, not copied
+        return;
+    }
+    const int cursor = acceptedCursor_;
+    edit_->setText(accepted_);
+    edit_->setCursorPosition(cursor);
 }
 
 bool TextLimit::refuseUnlessFits(qsizetype inserted)
 {
-    if (fits(inserted))
+    // What is selected is replaced.
+    if (edit_->text().size() - edit_->selectedText().size() + inserted <= maxLength_)
         return false;
     emit refused();
     return true;
@@ -41,18 +78,16 @@ bool TextLimit::refuseUnlessFits(qsizetype inserted)
 
 bool TextLimit::eventFilter(QObject* watched, QEvent* event)
 {
+    // Pastes and drops are measured before the edit takes them: it would
+    // keep an undo step for every character of a text of any size only to
+    // undo them all again.
     if (watched != edit_ || edit_->isReadOnly())
         return false;
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste))
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
             return refuseUnlessFits(ClipboardLength(QClipboard::Clipboard));
-        // The line edit inserts what a key types when it is printable.
-        if (!key->text().isEmpty() && key->text().front().isPrint())
-            return refuseUnlessFits(key->text().size());
         return false;
-    }
     case QEvent::MouseButtonRelease: {
         // The middle button pastes the selection where the system has one.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -69,7 +104,6 @@ bool TextLimit::eventFilter(QObject* watched, QEvent* event)
         drop->ignore();
         return true;
     }
-    case QEvent::InputMethod: return refuseUnlessFits(static_cast<QInputMethodEvent*>(event)->commitString().size());
     case QEvent::ContextMenu: showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
     default: return false;
     }
@@ -77,7 +111,7 @@ bool TextLimit::eventFilter(QObject* watched, QEvent* event)
 
 void TextLimit::showContextMenu(const QPoint& globalPos)
 {
-    // The edit's own menu, with Paste going through the limit.
+    // The edit's own menu, with Paste measured first like Ctrl+V.
     QMenu* menu = edit_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Found by its text, in the same translation the line edit gave it.

@@ -2,13 +2,15 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QLineEdit;
 
-// Refuses every insertion that would make the edit's text longer than the
-// limit: typing, pasting by key, menu or middle button, dropping, input
-// methods. A refused insertion changes nothing and is announced by
-// refused(). Text set by the program itself is not limited.
+// Refuses every change that would make the edit's text longer than the
+// limit, whichever way it comes: typing (any character), pasting by key,
+// menu or middle button, dropping, input methods, a screen reader's
+// editable-text calls, the program's own setText. A refused change is not
+// cut to fit: the text stays exactly as it was, and refused() says so.
 class TextLimit : public QObject {
     Q_OBJECT
 
@@ -22,10 +24,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool fits(qsizetype inserted) const;
     bool refuseUnlessFits(qsizetype inserted);
+    void keepWithinLimit(const QString& text);
     void showContextMenu(const QPoint& globalPos);
 
     QLineEdit* edit_;
     qsizetype maxLength_;
+    // The text as it last was within the limit, and its cursor, to go back
+    // to when a change is made in one piece that the edit cannot undo.
+    QString accepted_;
+    int acceptedCursor_ = 0;
 };

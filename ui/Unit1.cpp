@@ -10,8 +10,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -52,38 +55,48 @@ public:
     }
 };
 
-QAccessibleInterface* ResultLineFactory(const QString& /*className*/, QObject* object)
+// A window on its own, not a part of another one: to a screen reader a frame.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
 {
-    const auto* form = object ? qobject_cast<TForm1*>(object->parent()) : nullptr;
-    if (form && object == form->Panel2)
-        return new ResultLineAccessible(form->Panel2);
+    // Asked while the form is still being built, before its control pointers
+    // are set: the result line is known by its name.
+    if (auto* form = qobject_cast<TForm1*>(object))
+        return new WindowAccessible(form);
+    auto* line = qobject_cast<QLabel*>(object);
+    if (line && qobject_cast<TForm1*>(line->parent()) && line->objectName() == QLatin1String("Panel2"))
+        return new ResultLineAccessible(line);
     return nullptr;
+}
+
+QString TooLongMessage()
+{
+    return QStringLiteral("Too long for a number box, which takes at most %1 characters").arg(TForm1::kMaxTextLength);
 }
 
 } // namespace
 
-TForm1::TForm1(ErrorReporter reportError, QWidget* parent) : QWidget(parent), reportError_(std::move(reportError))
+TForm1::TForm1(ErrorReporter& reporter, QWidget* parent) : QWidget(parent), reporter_(reporter)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(ResultLineFactory), true);
+    static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
     Q_UNUSED(factoryInstalled);
     setupUi(this);
     applyFontAndScale();
     move(192, 107);
+    keepOnScreen();
 
     connectHandler(Button1, &TForm1::Button1Click);
     connectHandler(Button2, &TForm1::Button2Click);
 
-    // Reported after the refused key, paste or drop is done with.
-    for (QLineEdit* edit : {Edit1, Edit2}) {
-        connect(
-            new TextLimit(edit, kMaxTextLength), &TextLimit::refused, this,
-            [this] {
-                reportError_(
-                    std::make_exception_ptr(std::length_error("Too long for a number box, which takes at most "
-                                                              + std::to_string(kMaxTextLength) + " characters")));
-            },
+    // Reported after the refused key, paste or drop is done with, never from
+    // inside the line edit.
+    for (QLineEdit* edit : {Edit1, Edit2})
+        connect(new TextLimit(edit, kMaxTextLength), &TextLimit::refused, this, &TForm1::reportRefusal,
             Qt::QueuedConnection);
-    }
 
     // Enter acts on the default button, or on Close while Close has the
     // focus. A plain window has no default-button machinery, so the
@@ -117,6 +130,28 @@ void TForm1::applyFontAndScale()
     Label2->adjustSize();
 }
 
+void TForm1::keepOnScreen()
+{
+    // The stored place, unless the window would then leave the screen's
+    // free area (a small screen, a large scale): then moved just enough, or
+    // to the area's top left where it cannot fit at all. The window
+    // manager's frame is not known before the window is shown; a title bar
+    // of the style's height stands for it.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QSize outer = size() + QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int x = std::max(available.left(), std::min(pos().x(), available.right() + 1 - outer.width()));
+    const int y = std::max(available.top(), std::min(pos().y(), available.bottom() + 1 - outer.height()));
+    move(x, y);
+}
+
+void TForm1::reportRefusal()
+{
+    reporter_.reportError(TooLongMessage());
+}
+
 void TForm1::connectHandler(QPushButton* button, void (TForm1::*handler)(QObject*))
 {
     // Handlers throw; Qt's event dispatch must never see it.
@@ -124,7 +159,7 @@ void TForm1::connectHandler(QPushButton* button, void (TForm1::*handler)(QObject
         try {
             (this->*handler)(button);
         } catch (...) {
-            reportError_(std::current_exception());
+            reporter_.reportError(std::current_exception());
         }
     });
 }

@@ -1,12 +1,10 @@
 // The Compare window: the stored form plus its two handlers.
 #pragma once
 
+#include "ErrorReporter.h"
 #include "ui_Unit1.h"
 
 #include <QWidget>
-
-#include <exception>
-#include <functional>
 
 // The controls (Panel1, GroupBox1, Edit1, Edit2, Label1, Label2, Panel2,
 // Button1, Button2) come from the stored form, built by uic.
@@ -14,10 +12,9 @@ class TForm1 : public QWidget, public Ui_TForm1 {
     Q_OBJECT
 
 public:
-    // Receives every error a handler raises; it must not throw.
-    using ErrorReporter = std::function<void(std::exception_ptr)>;
-
-    explicit TForm1(ErrorReporter reportError, QWidget* parent = nullptr);
+    // Every error a handler raises, and every refused insertion, goes to
+    // the reporter, which outlives the window.
+    explicit TForm1(ErrorReporter& reporter, QWidget* parent = nullptr);
 
     // Compares the two boxes and shows the verdict in Panel2. Throws the
     // comparison's errors and leaves Panel2 as it was.
@@ -38,8 +35,10 @@ protected:
 
 private:
     void applyFontAndScale();
+    void keepOnScreen();
     void connectHandler(QPushButton* button, void (TForm1::*handler)(QObject*));
+    void reportRefusal();
 
-    ErrorReporter reportError_;
+    ErrorReporter& reporter_;
     double scale_ = 1.0;
 };

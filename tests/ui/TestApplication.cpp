@@ -94,7 +94,7 @@ private:
 
 void TestApplication::init()
 {
-    form_ = std::make_unique<TForm1>([](std::exception_ptr error) { App()->reportError(error); });
+    form_ = std::make_unique<TForm1>(*App());
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -342,7 +342,17 @@ void TestApplication::wholeMessageWithinTheScreen()
             }
         }
     });
-    compare(typed, QStringLiteral("1"));
+    if (typed.size() <= TForm1::kMaxTextLength) {
+        compare(typed, QStringLiteral("1"));
+    } else {
+        // More than a box takes: the comparison's own failure, reported.
+        const QByteArray text = typed.toUtf8();
+        try {
+            compare::CompareNumbers({text.constData(), static_cast<std::size_t>(text.size())}, "1");
+        } catch (...) {
+            App()->reportError(std::current_exception());
+        }
+    }
     QCOMPARE(watcher.seen(), 1);
     QVERIFY(fits);
     QVERIFY(okReachable);

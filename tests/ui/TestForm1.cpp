@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <QtTest>
 
 #include <algorithm>
@@ -18,7 +19,23 @@ using namespace compare::expected;
 
 namespace {
 
-struct Recorded {
+// Counts what reaches the reporter and keeps the last message.
+struct Recorded : ErrorReporter {
+    void reportError(std::exception_ptr error) noexcept override
+    {
+        ++count;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            lastMessage = e.what();
+        }
+    }
+    void reportError(const QString& message) noexcept override
+    {
+        ++count;
+        lastMessage = message.toStdString();
+    }
+
     int count = 0;
     std::string lastMessage;
 };
@@ -46,9 +63,13 @@ private slots:
     void enterOnCloseClosesAndEscapeDoesNothing();
     void keyboardFocusSelectsAllButClickDoesNot();
     void failedComparisonLeavesThePanel();
-    void boxesHaveNoLengthLimit();
+    void boxesCutNothingAndRefuseTooLongTexts();
     void insertionsBeyondTheLimitAreRefused_data();
     void insertionsBeyondTheLimitAreRefused();
+    void noCharacterTypedIntoAFullBoxGoesIn_data();
+    void noCharacterTypedIntoAFullBoxGoesIn();
+    void screenReaderInsertionsKeepTheLimit();
+    void windowStaysOnTheScreen();
     void screenReaderNamesAndVerdict();
     void drawnWithEveryDevicePixel();
 
@@ -59,21 +80,14 @@ private:
         QTest::keyClick(target, key, modifiers);
     }
 
+    std::unique_ptr<Recorded> errors_; // outlives the form
     std::unique_ptr<TForm1> form_;
-    std::shared_ptr<Recorded> errors_;
 };
 
 void TestForm1::init()
 {
-    errors_ = std::make_shared<Recorded>();
-    form_ = std::make_unique<TForm1>([errors = errors_](std::exception_ptr error) {
-        ++errors->count;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            errors->lastMessage = e.what();
-        }
-    });
+    errors_ = std::make_unique<Recorded>();
+    form_ = std::make_unique<TForm1>(*errors_);
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -322,16 +336,25 @@ void TestForm1::failedComparisonLeavesThePanel()
     QCOMPARE(form_->Edit2->text(), QStringLiteral("1e400"));
 }
 
-void TestForm1::boxesHaveNoLengthLimit()
+// The line edit's own maximum would cut a paste to fit; the boxes have
+// none, and refuse a text beyond theirs whole, even from the program.
+void TestForm1::boxesCutNothingAndRefuseTooLongTexts()
 {
     QCOMPARE(form_->Edit1->maxLength(), INT_MAX);
     QCOMPARE(form_->Edit2->maxLength(), INT_MAX);
-    const QString megabyte = QStringLiteral("0").repeated(1 << 20) + QStringLiteral("1.5");
-    form_->Edit1->setText(megabyte);
+    const qsizetype limit = TForm1::kMaxTextLength;
+    const QString longest = QStringLiteral("0").repeated(limit - 3) + QStringLiteral("1.5");
+    form_->Edit1->setText(longest);
     form_->Edit2->setText(QStringLiteral("1.5"));
-    QCOMPARE(form_->Edit1->text().size(), megabyte.size());
+    QCOMPARE(form_->Edit1->text(), longest);
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(form_->Panel2->text(), Q(kSame));
+    QCOMPARE(errors_->count, 0);
+
+    form_->Edit1->setText(QStringLiteral("0").repeated(1 << 20));
+    QCOMPARE(form_->Edit1->text(), longest);
+    QTRY_COMPARE(errors_->count, 1);
+    QCOMPARE(errors_->lastMessage, "Too long for a number box, which takes at most " + std::to_string(limit) + " characters");
 }
 
 void TestForm1::insertionsBeyondTheLimitAreRefused_data()
@@ -413,6 +436,93 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
     insert(QStringLiteral("42"));
     QCOMPARE(edit->text(), QStringLiteral("42"));
     QCOMPARE(errors_->count, 1);
+}
+
+void TestForm1::noCharacterTypedIntoAFullBoxGoesIn_data()
+{
+    QTest::addColumn<QString>("typed");
+    // clang-format off
+    QTest::newRow("digit") << QStringLiteral("5");
+    QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("zero-width space") << QString(QChar(0x200B));
+    QTest::newRow("soft hyphen") << QString(QChar(0x00AD));
+    // clang-format on
+}
+
+// Whatever character a key types, printable or not, one or two code units,
+// a full box does not take it.
+void TestForm1::noCharacterTypedIntoAFullBoxGoesIn()
+{
+    QFETCH(QString, typed);
+    const QString almost = QStringLiteral("1").repeated(TForm1::kMaxTextLength - 1);
+    QLineEdit* edit = form_->Edit1;
+    edit->setText(almost);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_2);
+    const QString full = almost + QLatin1Char('2');
+    QCOMPARE(edit->text(), full);
+
+    QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(edit->text().size(), full.size());
+    QVERIFY(edit->text() == full);
+    QTRY_COMPARE(errors_->count, 1);
+    // The refused key left nothing to undo: undo takes back the key before it.
+    edit->undo();
+    QVERIFY(edit->text() == almost);
+}
+
+// A screen reader edits through the accessibility bridge, which sets the
+// whole text: the same limit, refused whole with the same message.
+void TestForm1::screenReaderInsertionsKeepTheLimit()
+{
+    QLineEdit* edit = form_->Edit2;
+    edit->setText(QStringLiteral("42"));
+    edit->setCursorPosition(1);
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+    QVERIFY(editable);
+    editable->insertText(1, QStringLiteral("9").repeated(TForm1::kMaxTextLength - 1));
+    QTRY_COMPARE(errors_->count, 1);
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    QCOMPARE(edit->cursorPosition(), 1);
+    editable->replaceText(0, 2, QStringLiteral("9").repeated(TForm1::kMaxTextLength + 1));
+    QTRY_COMPARE(errors_->count, 2);
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    // What fits goes in.
+    editable->insertText(1, QStringLiteral("9").repeated(TForm1::kMaxTextLength - 2));
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
+    QCoreApplication::processEvents();
+    QCOMPARE(errors_->count, 2);
+}
+
+// Where the stored place would put part of the window off the screen's free
+// area (a small screen, a large scale), it is moved just enough; elsewhere
+// it stays where it was stored.
+void TestForm1::windowStaysOnTheScreen()
+{
+    const QRect available = form_->screen()->availableGeometry();
+    const int titleBar = form_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form_.get());
+    const QSize outer = form_->size() + QSize(0, titleBar);
+    const QRect stored(QPoint(192, 107), outer);
+    if (available.contains(stored)) {
+        QCOMPARE(form_->pos(), QPoint(192, 107));
+        return;
+    }
+    const QPoint at = form_->pos();
+    QVERIFY(at.x() >= available.left() && at.y() >= available.top());
+    // Each way: inside the area where it fits, else at its start.
+    QVERIFY(outer.width() > available.width() ? at.x() == available.left()
+                                              : at.x() + outer.width() <= available.right() + 1);
+    QVERIFY(outer.height() > available.height() ? at.y() == available.top()
+                                                : at.y() + outer.height() <= available.bottom() + 1);
+    // Moved no further than it had to be.
+    QVERIFY(at.x() == 192 || at.x() == available.left() || at.x() + outer.width() == available.right() + 1);
+    QVERIFY(at.y() == 107 || at.y() == available.top() || at.y() + outer.height() == available.bottom() + 1);
+    // The buttons are in reach.
+    for (QWidget* button : {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)})
+        QVERIFY(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
 }
 
 void TestForm1::screenReaderNamesAndVerdict()

@@ -1,0 +1,18 @@
+// Where the window sends what goes wrong.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The one place that tells the user about an error; it never throws. A
+// handler's failure arrives as the exception it threw; a refusal the window
+// decided on itself arrives as its message, since nothing was thrown.
+class ErrorReporter {
+public:
+    virtual void reportError(std::exception_ptr error) noexcept = 0;
+    virtual void reportError(const QString& message) noexcept = 0;
+
+protected:
+    ~ErrorReporter() = default;
+};

@@ -1,0 +1,23 @@
+# How Qt for Windows is configured: the modules and plugins Compare and its
+# tests use (Core, Gui, Widgets, Test; the windows and offscreen platforms;
+# the Vista style), as shared DLLs, and nothing else. Read with cmake -C by
+# windows/build-qt; a change here builds Qt again.
+set(CMAKE_BUILD_TYPE Release CACHE STRING "")
+set(BUILD_SHARED_LIBS ON CACHE BOOL "")
+set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
+set(QT_BUILD_TESTS OFF CACHE BOOL "")
+set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
+
+foreach(feature sql network dbus xml printsupport concurrent opengl vulkan
+                tabletevent jpeg gif ico direct2d
+                # Qt's windows plugin uses the DirectWrite 3 font database
+                # whenever this is on, but QtGui builds that database only
+                # with Direct2D; the GDI font database serves instead.
+                directwrite3)
+    set(FEATURE_${feature} OFF CACHE BOOL "")
+endforeach()
+
+# Bundled, so the DLLs need nothing of MinGW's but its runtime.
+foreach(library zlib png freetype harfbuzz pcre2 doubleconversion jpeg)
+    set(FEATURE_system_${library} OFF CACHE BOOL "")
+endforeach()
