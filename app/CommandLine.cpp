@@ -4,14 +4,34 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cstdio>
+
+namespace {
+
+// Our short options may be run together (-vh); anything else that starts
+// with one dash is left whole for Qt.
+bool IsRunOfOwnShortOptions(const QString& argument)
+{
+    static const QRegularExpression run(QStringLiteral("^-[hv?]{2,}$"));
+    return run.match(argument).hasMatch();
+}
+
+} // namespace
 
 std::optional<int> AnswerInformationOptions(int argc, char** argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (i > 0 && IsRunOfOwnShortOptions(argument)) {
+            for (const QChar option : argument.mid(1))
+                arguments << QStringLiteral("-") + option;
+        } else {
+            arguments << argument;
+        }
+    }
 
     QCommandLineParser parser;
     // Qt's own options are single-dash words (-style, -reverse): read them as
@@ -38,9 +58,16 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(TApplication::titleFromExecutable(QCoreApplication::applicationFilePath()));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
+    // The version as GNU's conventions give it: name and version, then
+    // copyright and licence.
     const QString text = parser.isSet(help) ? parser.helpText()
                                             : QCoreApplication::applicationName() + QLatin1Char(' ')
-                                                  + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+                                                  + QCoreApplication::applicationVersion() + QLatin1Char('\n')
+                                                  + QStringLiteral(COMPARE_COPYRIGHT ".\n"
+                                                                   "License MIT: <https://opensource.org/license/mit>.\n"
+                                                                   "This is free software: you are free to change and "
+                                                                   "redistribute it.\n"
+                                                                   "There is NO WARRANTY, to the extent permitted by law.\n");
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

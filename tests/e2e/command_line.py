@@ -8,9 +8,9 @@ import subprocess
 import sys
 
 
-def run(program, *args):
-    env = {name: value for name, value in os.environ.items()
-           if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+def run(program, *args, env=None):
+    env = {**{name: value for name, value in os.environ.items()
+              if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}, **(env or {})}
     return subprocess.run([program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                           timeout=60)
 
@@ -25,15 +25,31 @@ def main():
 
     for option in ("--version", "-v"):
         result = run(program, option)
-        expect(result.returncode == 0 and result.stdout == f"Compare {version}\n", option, result)
-    for option in ("--help", "-h"):
+        lines = result.stdout.splitlines()
+        expect(result.returncode == 0 and lines[:1] == [f"Compare {version}"]
+               and lines[1:2] == ["Copyright (C) 2026 The Compare developers."]
+               and lines[2:3] == ["License MIT: <https://opensource.org/license/mit>."], option, result)
+    # Run together, the short options are read one by one; the help wins.
+    for option in ("--help", "-h", "-?", "-vh", "-hv"):
         result = run(program, option)
         expect(result.returncode == 0 and result.stdout.startswith("Usage: ") and "--version" in result.stdout
                and "decimal separator" in result.stdout, option, result)
+
+    # No display, a wrong one, and a mistyped option without one: one line
+    # that says what was tried, exit status 1, no abort (no core file).
+    for what, env, args in (("no display", {}, ()),
+                            ("a wrong display", {"DISPLAY": ":4242"}, ()),
+                            ("a mistyped option", {}, ("--ver",)),
+                            ("a missing plugin", {"WAYLAND_DISPLAY": "wayland-42", "QT_QPA_PLATFORM": "wayland"}, ())):
+        result = run(program, *args, env=env)
+        lines = result.stderr.splitlines()
+        expect(result.returncode == 1 and len(lines) == 1 and "no display could be opened" in lines[0]
+               and ("DISPLAY=" + env["DISPLAY"] if "DISPLAY" in env else "DISPLAY not set") in lines[0]
+               and "Reinstalling" not in result.stderr and result.stdout == "", what, result)
     # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
     # then fails on the platform it was given.
     result = run(program, "-reverse", "-platform", "no-such-platform")
-    expect(result.returncode != 0 and "no-such-platform" in result.stderr and result.stdout == "",
+    expect(result.returncode == 1 and "no-such-platform" in result.stderr and result.stdout == "",
            "Qt's options", result)
 
     for failure in failures:

@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,9 @@ private slots:
     void wholeMessageWithinTheScreen_data();
     void wholeMessageWithinTheScreen();
     void copyGivesTheMessage();
+    void burstOfRefusalsOneBox();
+    void boxToAScreenReader();
+    void rightToLeftTextInALeftToRightMessage();
 
 private:
     void compare(const QString& text1, const QString& text2)
@@ -255,14 +259,16 @@ void TestApplication::errorBoxShowsTheMessage()
     form_->Edit1->setFocus(Qt::OtherFocusReason);
     form_->Edit1->setText(QString());
     QString message, shown, title;
-    bool modal = false, onlyOk = false, icon = false;
+    bool modal = false, onlyOk = false, okIsDefault = false, okHasFocus = false, icon = false;
     BoxWatcher watcher([&](ErrorBox* box) {
         message = box->message();
         shown = box->messageView()->toPlainText();
         title = box->windowTitle();
         modal = box->windowModality() == Qt::ApplicationModal;
-        onlyOk = box->findChildren<QAbstractButton*>().size() == 1 && box->okButton()->text().remove('&') == "OK"
-                 && box->okButton()->isDefault() && box->okButton()->hasFocus();
+        onlyOk = box->findChildren<QAbstractButton*>().size() == 1 && box->okButton()->text().remove('&') == "OK";
+        okIsDefault = box->okButton()->isDefault();
+        // A slow platform activates the box a little after it is shown.
+        okHasFocus = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
         const auto labels = box->findChildren<QLabel*>();
         icon = labels.size() == 1 && !labels.front()->pixmap().isNull();
     });
@@ -271,7 +277,11 @@ void TestApplication::errorBoxShowsTheMessage()
     QCOMPARE(message, InBox(NotANumber("")));
     QCOMPARE(shown, message);
     QCOMPARE(title, QStringLiteral("application_tests"));
-    QVERIFY(modal && onlyOk && icon);
+    QVERIFY(modal);
+    QVERIFY(onlyOk);
+    QVERIFY(okIsDefault);
+    QVERIFY(okHasFocus);
+    QVERIFY(icon);
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
     // The window is active again with the focus where it was.
     QTRY_VERIFY(form_->isActiveWindow());
@@ -372,6 +382,101 @@ void TestApplication::copyGivesTheMessage()
     BoxWatcher watcher([&](ErrorBox* box) { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); });
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), InBox(NotANumber(typed.toStdString())));
+}
+
+// Keys that reach a full box in one batch (the program was busy) are refused
+// one by one; the reports of the rest come while the first box is showing,
+// and must not open boxes over it.
+void TestApplication::burstOfRefusalsOneBox()
+{
+    QLineEdit* edit = form_->Edit1;
+    edit->setText(QStringLiteral("1").repeated(TForm1::kMaxTextLength));
+    edit->setFocus(Qt::OtherFocusReason);
+    int mostAtOnce = 0;
+    BoxWatcher watcher([&](ErrorBox*) {
+        const auto windows = QApplication::topLevelWidgets();
+        mostAtOnce = std::max<int>(mostAtOnce, static_cast<int>(std::count_if(windows.cbegin(), windows.cend(),
+            [](QWidget* w) { return qobject_cast<ErrorBox*>(w) && w->isVisible(); })));
+    });
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    }
+    QTRY_VERIFY(watcher.seen() >= 1);
+    QTRY_VERIFY(!qobject_cast<ErrorBox*>(QApplication::activeModalWidget()));
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(mostAtOnce, 1);
+    QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
+    // Once the box is gone, the next refusal is reported again.
+    QTest::keyClick(edit, Qt::Key_X);
+    QTRY_COMPARE(watcher.seen(), 2);
+}
+
+// An alert holding a named icon, the message as text, and OK, which alone
+// has the focus; nothing unnamed in between.
+void TestApplication::boxToAScreenReader()
+{
+    const QString typed = QStringLiteral("abc");
+    const QString message = InBox(NotANumber(typed.toStdString()));
+    QAccessible::Role boxRole = QAccessible::NoRole;
+    QStringList unnamed, focused;
+    QString text, name;
+    int characters = -1;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+        boxRole = alert->role();
+        for (int i = 0; i < alert->childCount(); ++i) {
+            QAccessibleInterface* child = alert->child(i);
+            if (child->text(QAccessible::Name).isEmpty())
+                unnamed << QString::number(child->role());
+        }
+        QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
+        for (QWidget* w : box->findChildren<QWidget*>()) {
+            if (QAccessible::queryAccessibleInterface(w)->state().focused)
+                focused << w->metaObject()->className();
+        }
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(box->messageView());
+        name = view->text(QAccessible::Name);
+        if (QAccessibleTextInterface* asText = view->textInterface()) {
+            characters = asText->characterCount();
+            text = asText->text(0, characters);
+        }
+    });
+    compare(typed, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(boxRole, QAccessible::AlertMessage);
+    QCOMPARE(unnamed, QStringList());
+    QCOMPARE(focused, QStringList({QStringLiteral("QPushButton")}));
+    QCOMPARE(name, message);
+    QCOMPARE(characters, message.size());
+    QCOMPARE(text, message);
+}
+
+// The German sentence reads left to right even when the quoted text starts
+// with a right-to-left letter; copying gives the message as it is.
+void TestApplication::rightToLeftTextInALeftToRightMessage()
+{
+    const QString typed = QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0661\u0662\u0663 abc");
+    bool quoteAtTheLeft = false, sentenceInOrder = false;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        QPlainTextEdit* view = box->messageView();
+        const QString shown = view->toPlainText();
+        const auto xAt = [view](qsizetype position) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(static_cast<int>(position));
+            return view->cursorRect(cursor).x();
+        };
+        const qsizetype ist = shown.indexOf(QLatin1String(" ist "));
+        quoteAtTheLeft = xAt(0) <= view->viewport()->width() / 4;
+        sentenceInOrder = xAt(ist) < xAt(ist + 4) && xAt(ist + 4) < xAt(shown.size() - 1);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    });
+    compare(typed, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    QVERIFY(quoteAtTheLeft);
+    QVERIFY(sentenceInOrder);
     QCOMPARE(QGuiApplication::clipboard()->text(), InBox(NotANumber(typed.toStdString())));
 }
 

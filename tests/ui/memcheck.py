@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Runs a test program under valgrind's memcheck and fails on any error whose
+stack passes through our own sources; what the libraries below do is theirs.
+    memcheck.py SOURCE_DIR PROGRAM [ARGUMENT...]
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+
+def main():
+    source_dir, command = os.path.realpath(sys.argv[1]), sys.argv[2:]
+    with tempfile.TemporaryDirectory() as work:
+        report = os.path.join(work, "memcheck.xml")
+        run = subprocess.run(["valgrind", "--tool=memcheck", "--xml=yes", f"--xml-file={report}",
+                              "--num-callers=40", "--track-origins=yes", *command],
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=900)
+        if run.returncode != 0:
+            print(run.stdout[-3000:], run.stderr[-3000:])
+            print(f"FAILED: the program itself exited with {run.returncode}")
+            return 1
+        ours = []
+        for error in ElementTree.parse(report).getroot().iter("error"):
+            frames = [(frame.findtext("dir") or "", frame.findtext("file") or "", frame.findtext("fn") or "",
+                       frame.findtext("line") or "") for frame in error.iter("frame")]
+            if any(os.path.realpath(directory).startswith(source_dir) for directory, _, _, _ in frames if directory):
+                what = error.findtext("what") or error.findtext("xwhat/text") or error.findtext("kind")
+                where = "\n".join(f"    {fn} ({file}:{line})" for _, file, fn, line in frames[:12])
+                ours.append(f"{what}\n{where}")
+    for error in ours:
+        print("FAILED:", error)
+    print("clean in our code" if not ours else f"{len(ours)} errors in our code")
+    return 1 if ours else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
