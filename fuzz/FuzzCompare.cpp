@@ -8,7 +8,7 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
-#include "../tests/ExpectedTexts.h"
+#include "ExpectedTexts.h"
 #include "Conversion.h"
 #include "FloatEnvironment.h"
 

@@ -135,13 +135,15 @@ void TForm1::keepOnScreen()
     // The stored place, unless the window would then leave the screen's
     // free area (a small screen, a large scale): then moved just enough, or
     // to the area's top left where it cannot fit at all. The window
-    // manager's frame is not known before the window is shown; a title bar
-    // of the style's height stands for it.
+    // manager's frame is not known before the window is shown: a title bar
+    // of the style's height and thin borders stand for it.
     const QScreen* shownOn = screen();
     if (!shownOn)
         return;
     const QRect available = shownOn->availableGeometry();
-    const QSize outer = size() + QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    constexpr int kBorder = 4;
+    const QMargins frame(kBorder, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), kBorder, kBorder);
+    const QSize outer = size().grownBy(frame);
     const int x = std::max(available.left(), std::min(pos().x(), available.right() + 1 - outer.width()));
     const int y = std::max(available.top(), std::min(pos().y(), available.bottom() + 1 - outer.height()));
     move(x, y);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the application icon: a 32 x 32 picture in the 16 VGA colours
 (compare.png), the same pixels doubled for screens at twice the density
-(compare@2x.png), and the design as SVG for any other size (compare.svg).
+(compare@2x.png), the design as SVG for any other size (compare.svg), and
+for Windows the pixels at 1, 2, 4 and 8 times in one icon file (compare.ico).
 Two bars of different heights on a teal tile: one number against another."""
 import struct
 import zlib
@@ -68,8 +69,22 @@ def svg():
     return "\n".join(parts) + "\n"
 
 
+def ico(scales):
+    """An icon file of PNG images, as Windows Vista and later read it."""
+    images = [png(pixels(scale)) for scale in scales]
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries = b""
+    for scale, image in zip(scales, images):
+        side = 32 * scale
+        entries += struct.pack("<BBBBHHII", side % 256, side % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return header + entries + b"".join(images)
+
+
 if __name__ == "__main__":
     here = Path(__file__).resolve().parent
     (here / "compare.png").write_bytes(png(pixels()))
     (here / "compare@2x.png").write_bytes(png(pixels(2)))
     (here / "compare.svg").write_text(svg())
+    (here / "compare.ico").write_bytes(ico([1, 2, 4, 8]))

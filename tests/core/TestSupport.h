@@ -4,7 +4,7 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
-#include "../ExpectedTexts.h"
+#include "ExpectedTexts.h"
 
 #include <gtest/gtest.h>
 

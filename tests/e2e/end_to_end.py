@@ -21,8 +21,9 @@ import pyatspi
 
 from xsession import Failure, Session, active_window, key, run, type_text, wait_for, windows_named
 
-SAME = "Number 1 is the same as number 2"
-SMALLER = "Number 1 is smaller then number 2"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expected"))
+from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
+
 ORCA = "/usr/bin/orca"
 
 
@@ -95,7 +96,7 @@ def check_compare_and_error(session, program):
     type_text("3.5")
     key("Return")
     error_box = wait_for("an error box titled Compare", lambda: other_windows_named("Compare", window))
-    expected = "'3.5' ist kein gültiger Gleitkommawert."
+    expected = in_box(not_a_number("3.5"))
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
     key("Return")
@@ -189,7 +190,7 @@ def check_spoken_verdict(session, program):
         reader.wait_to_say(SMALLER, times=2)
         type_text("x")
         key("Return")
-        reader.wait_to_say("'5x' ist kein gültiger Gleitkommawert.")
+        reader.wait_to_say(in_box(not_a_number("5x")))
         key("Return")
         wait_for("the window to be active again", lambda: active_window() == window)
         key("alt+F4")

@@ -1,7 +1,7 @@
-// The expected words of tests/ExpectedTexts.h as Qt strings.
+// The expected words of ExpectedTexts.h as Qt strings.
 #pragma once
 
-#include "../ExpectedTexts.h"
+#include "ExpectedTexts.h"
 
 #include <QString>
 

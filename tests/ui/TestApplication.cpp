@@ -7,6 +7,7 @@
 
 #include <compare/CompareNumbers.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -17,6 +18,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -74,6 +79,8 @@ private slots:
     void separatorFromLocale_data();
     void separatorFromLocale();
     void localeChangeRereadsTheSeparator();
+    void userSeparatorFromTheSystem();
+    void settingChangeRereadsTheSeparator();
     void iconIs32PixelsIn16Colours();
     void errorBoxShowsTheMessage();
     void typedMarkupStaysText();
@@ -183,6 +190,9 @@ void TestApplication::separatorFromLocale_data()
 
 void TestApplication::separatorFromLocale()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the C library's locales are those of Unix; Windows has userSeparatorFromTheSystem");
+#endif
     QFETCH(QString, lcAll);
     QFETCH(QString, lcNumeric);
     QFETCH(QString, lang);
@@ -235,6 +245,41 @@ void TestApplication::localeChangeRereadsTheSeparator()
     QEvent changed(QEvent::LocaleChange);
     QCoreApplication::sendEvent(App(), &changed);
     QCOMPARE(compare::DecimalSeparator(), atStart);
+}
+
+// Where the test is told what the system's separator is (under wine, by the
+// locale wine runs in), the program reads that one.
+void TestApplication::userSeparatorFromTheSystem()
+{
+    const QString expected = qEnvironmentVariable("COMPARE_EXPECTED_SEPARATOR");
+    if (expected.isEmpty())
+        QSKIP("run with COMPARE_EXPECTED_SEPARATOR set, as the Windows tests are");
+    QCOMPARE(uint(SystemDecimalSeparator()), uint(expected.toUcs4().front()));
+    QCOMPARE(uint(compare::DecimalSeparator()), uint(expected.toUcs4().front()));
+}
+
+// Windows announces changed regional settings with WM_SETTINGCHANGE "intl";
+// the program reads its separator again then, and for no other change.
+void TestApplication::settingChangeRereadsTheSeparator()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Windows only");
+#else
+    const auto broadcast = [](const wchar_t* area) {
+        MSG message{};
+        message.message = WM_SETTINGCHANGE;
+        message.lParam = reinterpret_cast<LPARAM>(area);
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message, &result);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(App());
+    };
+    compare::SetDecimalSeparator(U'x');
+    broadcast(L"Environment");
+    QCOMPARE(uint(compare::DecimalSeparator()), uint(U'x'));
+    broadcast(L"intl");
+    QCOMPARE(uint(compare::DecimalSeparator()), uint(SystemDecimalSeparator()));
+#endif
 }
 
 void TestApplication::iconIs32PixelsIn16Colours()
