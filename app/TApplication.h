@@ -26,6 +26,9 @@ public:
     static QString titleFromExecutable(const QString& path);
     // A message as the error box shows it: with a final "." unless it is
     // empty or already ends in "." or a character that sorts before it.
+    // Messages are written without their full stop, as the platform's own
+    // error texts are; a message that ends in a space or punctuation of its
+    // own (most of which sort before ".") is shown as it is.
     static QString errorBoxText(const QString& message);
 
 protected:

@@ -12,18 +12,12 @@
 
 namespace compare::detail {
 
-// The longest text the fast path takes; its digits are fewer. Within it
-// neither the exponent's stop nor the extended range can decide anything
-// the rounding engine does not already show:
-//  - an integer of at most 600 digits lies far within the extended range
-//    (about 1.19e4932), and so does every finite double;
-//  - the stop leaves a digit over only from an exponent of four or more
-//    significant digits, that is |exponent| >= 1000. With n <= 600 digits
-//    the value is then at least 10^(1000 - 600), an infinity as a double, or
-//    below 10^(600 - 1000), a zero as a double (the smallest subnormal is
-//    about 4.9e-324), or its digits are all zeros. Infinities and zeros are
-//    left to the full reading rules, so the stop never goes unnoticed.
-// Smaller than needed, not larger: the bound is an argument, not a tuning.
+// The longest text the fast path takes. Within 600 characters the full
+// rules' two extra limits decide nothing the rounding engine does not show:
+// such a number lies far inside the extended range (about 1.19e4932), and
+// the exponent's stop at 500 matters only for |exponent| >= 1000, where 600
+// digits give an infinity or a zero as a double; the fast path leaves both
+// to the full rules. A bound from this argument, not a tuning.
 constexpr std::ptrdiff_t kFastPathLength = 600;
 
 // The characters both readings know by themselves: ASCII digits and the

@@ -303,12 +303,6 @@ std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparat
     return number;
 }
 
-double RoundToDouble(const NumberText& number, const EncodedSeparator& separator)
-{
-    const detail::FloatEnvironmentGuard guard;
-    return Round(number, separator);
-}
-
 double TextToDouble(std::string_view text, const EncodedSeparator& separator)
 {
     const detail::FloatEnvironmentGuard guard;

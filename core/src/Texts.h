@@ -1,5 +1,7 @@
 // Every word of the comparison that a user reads: the three verdicts and
 // the two error messages (the error box adds their final full stop). UTF-8.
+// They are the program's words as its users have always read them, "then"
+// for "than" and the messages in German included: not slips to correct.
 #pragma once
 
 #include <string_view>

@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace compare::test {
 namespace {

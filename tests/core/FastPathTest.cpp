@@ -41,10 +41,7 @@ void ExpectAgreement(std::string_view text, const EncodedSeparator& separator, A
     if (double value; separator.readableInPlace() && detail::ReadFast(text, separator.bytes().front(), value))
         ++agreement.fast;
     const auto shown = [&] {
-        // Appended piece by piece: GCC 12 warns wrongly about "..." + std::string at -O3.
-        std::string where(1, '"');
-        where.append(text.substr(0, 80)).append("\" (").append(std::to_string(text.size())).append(")");
-        return where;
+        return Concat({"\"", text.substr(0, 80), "\" (", std::to_string(text.size()), ")"});
     };
     ASSERT_EQ(both.kind, rules.kind) << shown();
     ASSERT_EQ(Bits(both.value), Bits(rules.value)) << shown();

@@ -97,8 +97,8 @@ inline std::vector<Vector> LoadVectors()
     return vectors;
 }
 
-// Pieces joined into one text. (GCC 12 at -O3 warns wrongly about
-// "literal" + std::string.)
+// Pieces joined into one text: "literal" + std::string would do, but GCC 12
+// warns about it, wrongly, at -O3.
 inline std::string Concat(std::initializer_list<std::string_view> pieces)
 {
     std::string text;

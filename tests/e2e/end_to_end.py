@@ -53,6 +53,26 @@ def labels_with_text(root, text):
     return find(root, lambda a: a.getRoleName() == "label" and a.name == text)
 
 
+def check_box_structure(message, expected):
+    """The box: an alert of a named icon, the message (a label that is also
+    text) and OK, which alone has the focus."""
+    text = message.queryText()
+    if text.getText(0, -1) != expected:
+        raise Failure(f"the message's text interface holds {text.getText(0, -1)[:80]!r}")
+    alert = message.parent
+    if alert.getRoleName() != "alert":
+        raise Failure(f"the box's role: {alert.getRoleName()!r}")
+    children = [alert.getChildAtIndex(i) for i in range(alert.childCount)]
+    unnamed = [child.getRoleName() for child in children if not child.name]
+    if unnamed:
+        raise Failure(f"unnamed parts of the box: {unnamed}")
+    focused = wait_for("OK alone to have the focus", lambda: (
+        lambda found: found if [c.getRoleName() for c in found] == ["push button"] else None)(
+        [c for c in children if c.getState().contains(pyatspi.STATE_FOCUSED)]))
+    if focused[0].name != "OK":
+        raise Failure(f"the focused part of the box is {focused[0].name!r}")
+
+
 def other_windows_named(title, window):
     """The program's main window and its error box share a title."""
     return [w for w in windows_named(title) if w != window]
@@ -82,6 +102,9 @@ def check_compare_and_error(session, program):
     if title != "Compare":
         raise Failure(f"window title {title!r}")
 
+    frame = application.getChildAtIndex(0) if application.childCount else None
+    if frame is None or frame.getRoleName() != "frame" or frame.name != "Compare":
+        raise Failure(f"the window to a screen reader: {frame and frame.getRoleName()!r} {frame and frame.name!r}")
     panel = wait_for("the result line",
                      lambda: find(application, lambda a: a.getRoleName() == "notification" and a.name == "Result"))
     type_text("3,5")
@@ -99,6 +122,7 @@ def check_compare_and_error(session, program):
     expected = in_box(not_a_number("3.5"))
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
+    check_box_structure(message, expected)
     key("Return")
     wait_for("the error box to close", lambda: error_box[0] not in windows_named("Compare"))
     wait_for("the window to be active again", lambda: active_window() == window)

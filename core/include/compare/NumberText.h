@@ -1,6 +1,7 @@
 // The conversion of one typed text into a double: our own reading rules,
-// then correct rounding. CompareNumbers is built on TextToDouble; the rest is
-// here for tests, fuzzing and benchmarks that look at the two steps apart.
+// then correct rounding. TextToDouble and CompareNumbers share one reading
+// (detail::ConvertNumber); ScanNumber gives the rules' view of a text to
+// tests, fuzzing and benchmarks that look at it apart from the rounding.
 #pragma once
 
 #include <cstdint>
@@ -76,12 +77,9 @@ struct NumberText {
 // extended float. Returns nothing when the text is not a number.
 std::optional<NumberText> ScanNumber(std::string_view text, const EncodedSeparator& separator);
 
-// The value of a scanned text as the correctly rounded double (to nearest,
-// ties to even), or an infinity when it lies beyond the largest finite
-// double. Leaves the caller's floating-point environment untouched.
-double RoundToDouble(const NumberText& number, const EncodedSeparator& separator);
-
-// Both steps. Throws EConvertError or EOverflow.
+// The value of a text as the correctly rounded double (to nearest, ties to
+// even). Throws EConvertError or EOverflow. Leaves the caller's
+// floating-point environment untouched.
 double TextToDouble(std::string_view text, const EncodedSeparator& separator);
 
 } // namespace compare
