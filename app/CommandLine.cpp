@@ -63,11 +63,12 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     const QString text = parser.isSet(help) ? parser.helpText()
                                             : QCoreApplication::applicationName() + QLatin1Char(' ')
                                                   + QCoreApplication::applicationVersion() + QLatin1Char('\n')
-                                                  + QStringLiteral(COMPARE_COPYRIGHT ".\n"
-                                                                   "License MIT: <https://opensource.org/license/mit>.\n"
-                                                                   "This is free software: you are free to change and "
-                                                                   "redistribute it.\n"
-                                                                   "There is NO WARRANTY, to the extent permitted by law.\n");
+                                                  + QStringLiteral(COMPARE_COPYRIGHT
+                                                      ".\n"
+                                                      "License MIT: <https://opensource.org/license/mit>.\n"
+                                                      "This is free software: you are free to change and "
+                                                      "redistribute it.\n"
+                                                      "There is NO WARRANTY, to the extent permitted by law.\n");
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -86,8 +86,8 @@ DisplayCheck::~DisplayCheck()
 {
     qInstallMessageHandler(state->previous);
     for (const HeldMessage& message : state->held) {
-        const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
-            message.category.constData());
+        const QMessageLogContext context(
+            message.file.constData(), message.line, message.function.constData(), message.category.constData());
         state->previous(message.type, context, message.text);
     }
     delete state;

@@ -43,7 +43,11 @@ private:
 } // namespace
 
 TextLimit::TextLimit(QLineEdit* edit, qsizetype maxLength)
-    : QObject(edit), edit_(edit), maxLength_(maxLength), accepted_(edit->text()), acceptedCursor_(edit->cursorPosition())
+    : QObject(edit),
+      edit_(edit),
+      maxLength_(maxLength),
+      accepted_(edit->text()),
+      acceptedCursor_(edit->cursorPosition())
 {
     edit_->setValidator(new LengthValidator(maxLength_, this));
     edit_->installEventFilter(this);

@@ -40,9 +40,7 @@ void ExpectAgreement(std::string_view text, const EncodedSeparator& separator, A
     ++agreement.texts;
     if (double value; separator.readableInPlace() && detail::ReadFast(text, separator.bytes().front(), value))
         ++agreement.fast;
-    const auto shown = [&] {
-        return Concat({"\"", text.substr(0, 80), "\" (", std::to_string(text.size()), ")"});
-    };
+    const auto shown = [&] { return Concat({"\"", text.substr(0, 80), "\" (", std::to_string(text.size()), ")"}); };
     ASSERT_EQ(both.kind, rules.kind) << shown();
     ASSERT_EQ(Bits(both.value), Bits(rules.value)) << shown();
     ASSERT_EQ(both.message, rules.message) << shown();

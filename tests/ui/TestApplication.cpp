@@ -441,12 +441,15 @@ void TestApplication::burstOfRefusalsOneBox()
     int mostAtOnce = 0;
     BoxWatcher watcher([&](ErrorBox*) {
         const auto windows = QApplication::topLevelWidgets();
-        mostAtOnce = std::max<int>(mostAtOnce, static_cast<int>(std::count_if(windows.cbegin(), windows.cend(),
-            [](QWidget* w) { return qobject_cast<ErrorBox*>(w) && w->isVisible(); })));
+        mostAtOnce =
+            std::max<int>(mostAtOnce, static_cast<int>(std::count_if(windows.cbegin(), windows.cend(),
+                                          [](QWidget* w) { return qobject_cast<ErrorBox*>(w) && w->isVisible(); })));
     });
     for (int i = 0; i < 10; ++i) {
-        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
-        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(
+            edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(
+            edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     }
     QTRY_VERIFY(watcher.seen() >= 1);
     QTRY_VERIFY(!qobject_cast<ErrorBox*>(QApplication::activeModalWidget()));

@@ -354,7 +354,8 @@ void TestForm1::boxesCutNothingAndRefuseTooLongTexts()
     form_->Edit1->setText(QStringLiteral("0").repeated(1 << 20));
     QCOMPARE(form_->Edit1->text(), longest);
     QTRY_COMPARE(errors_->count, 1);
-    QCOMPARE(errors_->lastMessage, "Too long for a number box, which takes at most " + std::to_string(limit) + " characters");
+    QCOMPARE(errors_->lastMessage,
+        "Too long for a number box, which takes at most " + std::to_string(limit) + " characters");
 }
 
 void TestForm1::insertionsBeyondTheLimitAreRefused_data()
@@ -480,8 +481,7 @@ void TestForm1::screenReaderInsertionsKeepTheLimit()
     QLineEdit* edit = form_->Edit2;
     edit->setText(QStringLiteral("42"));
     edit->setCursorPosition(1);
-    QAccessibleEditableTextInterface* editable =
-        QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+    QAccessibleEditableTextInterface* editable = QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
     QVERIFY(editable);
     editable->insertText(1, QStringLiteral("9").repeated(TForm1::kMaxTextLength - 1));
     QTRY_COMPARE(errors_->count, 1);
@@ -512,12 +512,13 @@ void TestForm1::windowStaysOnTheScreen()
     // Each way: inside the area where it fits, else at its start.
     QVERIFY(frame.left() >= available.left() && frame.top() >= available.top());
     QVERIFY(frame.width() > available.width() ? frame.left() == available.left() : frame.right() <= available.right());
-    QVERIFY(frame.height() > available.height() ? frame.top() == available.top()
-                                                : frame.bottom() <= available.bottom());
+    QVERIFY(
+        frame.height() > available.height() ? frame.top() == available.top() : frame.bottom() <= available.bottom());
     // Moved no further than it had to be, give or take the frame the window
     // manager had not drawn yet.
     constexpr int kFrameGuess = 40;
-    QVERIFY(frame.left() == 192 || frame.left() == available.left() || frame.right() >= available.right() - kFrameGuess);
+    QVERIFY(
+        frame.left() == 192 || frame.left() == available.left() || frame.right() >= available.right() - kFrameGuess);
     QVERIFY(frame.top() == 107 || frame.top() == available.top() || frame.bottom() >= available.bottom() - kFrameGuess);
     // The buttons are in reach.
     for (QWidget* button : {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)})
