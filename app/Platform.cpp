@@ -57,7 +57,9 @@ void ShowAsStarted(QWidget& window)
             return;
         }
         if (startup.wShowWindow == SW_SHOWMINNOACTIVE) {
-            window.setAttribute(Qt::WA_ShowWithoutActivating);
+            // Not with WA_ShowWithoutActivating: Qt's Windows plugin then
+            // shows the window normal, dropping the minimized state. A
+            // minimized window takes no keys either way.
             window.showMinimized();
             return;
         }

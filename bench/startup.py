@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Start-up time (process start to the window mapped on screen) and peak
 memory of two programs, measured in turn on one private X display.
-    bench/startup.py build/app/compare build/bench/bare_window [RUNS]
+    bench/startup.py build/app/Compare build/bench/bare_window [RUNS]
+For the Windows build, under wine, from a copy of the staged folder:
+    bench/startup.py --wine build/windows/dist/Compare-<version>-windows-x64 \
+        Compare.exe build/windows/bare_window.exe [RUNS]
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
@@ -19,10 +24,17 @@ def mapped_window(title):
     return result.stdout.split()
 
 
+WINE = None  # the wine prefix, when measuring Windows programs
+
+
 def one_run(program):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    command = [program]
+    if WINE:
+        env.update(WINEPREFIX=WINE, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        command = ["wine", program]
     started = time.monotonic()
-    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", program], env=env, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", *command], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     deadline = started + 30
     while not mapped_window("Compare"):  # polled tightly: the figure is the time to this point
@@ -37,8 +49,20 @@ def one_run(program):
 
 
 def main():
-    programs = [os.path.abspath(p) for p in sys.argv[1:3]]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    global WINE
+    arguments = sys.argv[1:]
+    work = tempfile.TemporaryDirectory()
+    if arguments[0] == "--wine":
+        # Both programs in one copy of the staged folder, beside the same DLLs.
+        stage = os.path.join(work.name, "stage")
+        shutil.copytree(arguments[1], stage)
+        shutil.copy2(arguments[3], stage)
+        arguments = [os.path.join(stage, arguments[2]), os.path.join(stage, os.path.basename(arguments[3]))] + arguments[4:]
+        WINE = os.path.join(work.name, "prefix")
+        subprocess.run(["wine", "wineboot", "--init"], env=dict(os.environ, WINEPREFIX=WINE, WINEDEBUG="-all"),
+                       capture_output=True)
+    programs = [os.path.abspath(p) for p in arguments[0:2]]
+    runs = int(arguments[2]) if len(arguments) > 2 else 20
     session = Session()
     results = {p: ([], []) for p in programs}
     try:
@@ -52,6 +76,8 @@ def main():
                 results[program][1].append(kib)
     finally:
         session.stop()
+        if WINE:
+            subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=WINE), check=False)
     base_time = statistics.median(results[programs[1]][0])
     base_memory = statistics.median(results[programs[1]][1])
     for program in programs:
