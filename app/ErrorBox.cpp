@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>

@@ -8,7 +8,12 @@ set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
 set(QT_BUILD_TESTS OFF CACHE BOOL "")
 set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
 
-foreach(feature sql network dbus xml printsupport concurrent opengl vulkan
+# No OpenGL at all: widgets paint in software. Said as the configure option
+# as well, and with dynamic OpenGL loading off, which the windows plugin
+# would otherwise still compile in (and fail to).
+set(INPUT_opengl no CACHE STRING "")
+
+foreach(feature sql network dbus xml printsupport concurrent opengl dynamicgl vulkan
                 tabletevent jpeg gif ico direct2d
                 # Qt's windows plugin uses the DirectWrite 3 font database
                 # whenever this is on, but QtGui builds that database only
