@@ -7,6 +7,8 @@ import os
 import subprocess
 import sys
 
+from xsession import report
+
 
 def run(program, *args, env=None):
     env = {**{name: value for name, value in os.environ.items()
@@ -52,10 +54,7 @@ def main():
     expect(result.returncode == 1 and "no-such-platform" in result.stderr and result.stdout == "",
            "Qt's options", result)
 
-    for failure in failures:
-        print("FAILED:", failure)
-    print("passed" if not failures else f"{len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

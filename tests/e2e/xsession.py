@@ -85,3 +85,11 @@ def key(*keys):
 
 def type_text(text):
     run(["xdotool", "type", "--delay", "20", text])
+
+
+def report(failures):
+    """Prints every failure and a verdict; returns the exit status."""
+    for failure in failures:
+        print("FAILED:", failure)
+    print("passed" if not failures else f"{len(failures)} failed")
+    return 1 if failures else 0

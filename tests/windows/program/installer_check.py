@@ -22,7 +22,7 @@ from PIL import ImageGrab, ImageOps
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
-from xsession import Failure, Session, key, run, type_text, wait_for, windows_named  # noqa: E402
+from xsession import Failure, Session, key, report, run, type_text, wait_for, windows_named  # noqa: E402
 from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
 
 PROGRAM = r"C:\Program Files\Compare\Compare.exe"
@@ -191,10 +191,7 @@ def main():
             subprocess.run(["wineserver", "--kill"], env=wine.env, check=False)
             session.stop()
 
-    for failure in failures:
-        print("FAILED:", failure)
-    print("passed" if not failures else f"{len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
