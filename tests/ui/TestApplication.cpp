@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -88,6 +89,7 @@ private slots:
     void wholeMessageWithinTheScreen_data();
     void wholeMessageWithinTheScreen();
     void copyGivesTheMessage();
+    void wholeMessageInAFontWithLeading();
     void burstOfRefusalsOneBox();
     void boxToAScreenReader();
     void rightToLeftTextInALeftToRightMessage();
@@ -428,6 +430,30 @@ void TestApplication::copyGivesTheMessage()
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(QGuiApplication::clipboard()->text(), InBox(NotANumber(typed.toStdString())));
+}
+
+// A font that puts leading between its lines (Windows' fonts do) must not
+// make the box too short for its message.
+void TestApplication::wholeMessageInAFontWithLeading()
+{
+    QFont leading;
+    const auto families = QFontDatabase::families();
+    const auto found = std::find_if(families.cbegin(), families.cend(), [&leading](const QString& family) {
+        QFont font(family);
+        font.setPixelSize(13);
+        leading = font;
+        return QFontMetrics(font).leading() > 0;
+    });
+    if (found == families.cend())
+        QSKIP("no installed font has leading");
+    const QFont saved = QApplication::font();
+    QApplication::setFont(leading);
+    bool scrollable = true;
+    BoxWatcher watcher([&](ErrorBox* box) { scrollable = box->messageView()->verticalScrollBar()->maximum() > 0; });
+    compare(QStringLiteral("x").repeated(211) + QStringLiteral("\ny").repeated(8), QStringLiteral("1"));
+    QApplication::setFont(saved);
+    QCOMPARE(watcher.seen(), 1);
+    QVERIFY2(!scrollable, qPrintable(*found));
 }
 
 // Keys that reach a full box in one batch (the program was busy) are refused
