@@ -5,7 +5,7 @@
 # Run by the dist target with cmake -P.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable PROGRAM STAGE QT_PLUGINS PLUGINS SEARCH_DIRS OBJDUMP LICENCES NSIS_FILES)
+foreach(variable PROGRAM STAGE QT_PLUGINS PLUGINS SEARCH_DIRS OBJDUMP STRIP LICENCES NSIS_FILES)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "Deploy.cmake needs -D${variable}=...")
     endif()
@@ -23,24 +23,47 @@ foreach(plugin IN LISTS PLUGINS)
     list(APPEND modules "${STAGE}/${plugin}")
 endforeach()
 
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${OBJDUMP}")
-file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES "${STAGE}/${program_name}"
-    MODULES ${modules}
-    DIRECTORIES ${SEARCH_DIRS}
-    RESOLVED_DEPENDENCIES_VAR resolved
-    UNRESOLVED_DEPENDENCIES_VAR unresolved
-    # Windows' own API sets are never files of their own.
-    PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-")
-file(COPY ${resolved} DESTINATION "${STAGE}")
-# What is left unresolved is Windows' own (KERNEL32.dll, USER32.dll...):
-# none of it may be a file of Qt's or MinGW's, which would be missing.
-foreach(dll IN LISTS unresolved)
-    if(dll MATCHES "^(Qt6|lib)")
-        message(FATAL_ERROR "${dll} is needed but was not found in ${SEARCH_DIRS}")
-    endif()
+# The DLLs the program and the plugins import, and those they import in
+# turn, found by name without regard to case, as Windows finds them. A name
+# found in none of the folders is Windows' own (KERNEL32.dll...).
+foreach(folder IN LISTS SEARCH_DIRS)
+    file(GLOB dlls "${folder}/*.dll")
+    foreach(dll IN LISTS dlls)
+        get_filename_component(name "${dll}" NAME)
+        string(TOLOWER "${name}" lower)
+        if(NOT DEFINED found_${lower})
+            set(found_${lower} "${dll}")
+        endif()
+    endforeach()
+endforeach()
+set(queue "${STAGE}/${program_name}" ${modules})
+set(system "")
+while(queue)
+    list(POP_FRONT queue binary)
+    execute_process(COMMAND "${OBJDUMP}" -p "${binary}" OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+    foreach(import IN LISTS imports)
+        string(REGEX REPLACE "^DLL Name: " "" name "${import}")
+        string(STRIP "${name}" name)
+        string(TOLOWER "${name}" lower)
+        if(DEFINED found_${lower})
+            get_filename_component(file_name "${found_${lower}}" NAME)
+            if(NOT EXISTS "${STAGE}/${file_name}")
+                file(COPY "${found_${lower}}" DESTINATION "${STAGE}")
+                list(APPEND queue "${STAGE}/${file_name}")
+            endif()
+        elseif(NOT lower IN_LIST system)
+            list(APPEND system "${lower}")
+        endif()
+    endforeach()
+endwhile()
+list(SORT system)
+message(STATUS "Left to Windows: ${system}")
+
+# Symbols are of no use to a user; the runtime DLLs come with them.
+file(GLOB_RECURSE binaries "${STAGE}/*.exe" "${STAGE}/*.dll")
+foreach(binary IN LISTS binaries)
+    execute_process(COMMAND "${STRIP}" --strip-unneeded "${binary}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 file(MAKE_DIRECTORY "${STAGE}/licences")

@@ -498,6 +498,7 @@ void TestApplication::boxToAScreenReader()
     QStringList unnamed, focused;
     QString text, name;
     int characters = -1;
+    bool okFocusedInTime = false;
     BoxWatcher watcher([&](ErrorBox* box) {
         QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
         boxRole = alert->role();
@@ -506,7 +507,7 @@ void TestApplication::boxToAScreenReader()
             if (child->text(QAccessible::Name).isEmpty())
                 unnamed << QString::number(child->role());
         }
-        QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
+        okFocusedInTime = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
         for (QWidget* w : box->findChildren<QWidget*>()) {
             if (QAccessible::queryAccessibleInterface(w)->state().focused)
                 focused << w->metaObject()->className();
@@ -522,6 +523,7 @@ void TestApplication::boxToAScreenReader()
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(boxRole, QAccessible::AlertMessage);
     QCOMPARE(unnamed, QStringList());
+    QVERIFY(okFocusedInTime);
     QCOMPARE(focused, QStringList({QStringLiteral("QPushButton")}));
     QCOMPARE(name, message);
     QCOMPARE(characters, message.size());
