@@ -92,10 +92,14 @@ public:
                 break;
         }
         int width = std::min(natural, bounds.width());
-        int height = margins + textHeight(lines, width - margins, bounds.height());
+        // Rows counted as if the scroll bar took its share: should the view
+        // show it for a moment while it settles, the text still fits, and
+        // the bar goes again.
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int height = margins + textHeight(lines, width - margins - scrollBar, bounds.height());
         if (height > bounds.height()) {
             // Too tall: the scroll bar takes its share of the width.
-            width = std::min(width + style()->pixelMetric(QStyle::PM_ScrollBarExtent), bounds.width());
+            width = std::min(width + scrollBar, bounds.width());
             height = bounds.height();
         }
         return {width, height};
