@@ -56,7 +56,10 @@ void ShowAsStarted(QWidget& window)
             window.showMaximized();
             return;
         }
-        if (startup.wShowWindow == SW_SHOWMINNOACTIVE) {
+        // 7 is what a shortcut set to "Minimized" and cmd's start /min give;
+        // other starters ask with 2 or 6, and mean the same.
+        if (startup.wShowWindow == SW_SHOWMINNOACTIVE || startup.wShowWindow == SW_SHOWMINIMIZED
+            || startup.wShowWindow == SW_MINIMIZE) {
             // Not with WA_ShowWithoutActivating: Qt's Windows plugin then
             // shows the window normal, dropping the minimized state. A
             // minimized window takes no keys either way.

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import ImageGrab, ImageOps
+from PIL import Image, ImageGrab, ImageOps
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
@@ -62,18 +62,24 @@ class Wine:
         return values if result.returncode == 0 else None
 
 
-def read_window(window, scale=3):
-    """The text tesseract reads off a window, in one line."""
+def read_window(window):
+    """The text tesseract reads off a window, in one line per way of
+    preparing the picture: small screen text reads best enlarged, and
+    sometimes best as black on white alone."""
     geometry = run(["xdotool", "getwindowgeometry", "--shell", window])
     g = dict(line.split("=", 1) for line in geometry.split())
     left, top = int(g["X"]), int(g["Y"])
     box = (left, top, left + int(g["WIDTH"]), top + int(g["HEIGHT"]))
-    image = ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"])
-    image = ImageOps.grayscale(image).resize((image.width * scale, image.height * scale))
-    with tempfile.NamedTemporaryFile(suffix=".png") as picture:
-        image.save(picture.name)
-        text = run(["tesseract", picture.name, "stdout", "--psm", "6"])
-    return " ".join(text.split())
+    grey = ImageOps.grayscale(ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"]))
+    readings = []
+    for scale, threshold in ((3, None), (4, 150), (4, None), (5, 180)):
+        image = grey.resize((grey.width * scale, grey.height * scale), Image.LANCZOS)
+        if threshold:
+            image = image.point(lambda p: 255 if p > threshold else 0)
+        with tempfile.NamedTemporaryFile(suffix=".png") as picture:
+            image.save(picture.name)
+            readings.append(" ".join(run(["tesseract", picture.name, "stdout", "--psm", "6"]).split()))
+    return " | ".join(readings)
 
 
 def wait_to_read(window, words, what):
@@ -81,7 +87,7 @@ def wait_to_read(window, words, what):
 
     def reads():
         seen[:] = [read_window(window)]
-        return all(word in seen[0] for word in words)
+        return any(all(word.lower() in reading.lower() for word in words) for reading in seen[0].split(" | "))
     try:
         wait_for(what, reads)
     except Failure:
@@ -106,6 +112,11 @@ def compare_typed(wine, locale, first, second, expected_words, box_words=None):
     if box_words:
         box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
         wait_to_read(box, box_words, f"the error box for {first!r} in {locale}")
+        # Small text reads unreliably; what Ctrl+C copies is the message itself.
+        key("ctrl+c")
+        message = in_box(not_a_number(first))
+        wait_for(f"Ctrl+C to copy {message!r}", lambda: run(["xclip", "-o", "-selection", "clipboard"], check=False)
+                 == message)
         key("Return")
         wait_for("the error box to close", lambda: box not in windows_named("Compare"))
     wait_to_read(window, expected_words, f"{first!r} against {second!r} in {locale}")
@@ -121,11 +132,13 @@ def window_states(window):
 
 
 def started_with(wine, option, condition, what):
-    wine.run("start", option, PROGRAM)
+    # As cmd's start gives it: show command 3 for /max, 7 for /min. The
+    # program holds no pipe of ours, so start returns at once.
+    wine.start("start", option, "/unix", wine.path(PROGRAM)).wait(timeout=SLOW)
     window = wait_for("the Compare window", lambda: run(["xdotool", "search", "--name", "^Compare$"],
                                                           check=False).split(), deadline=SLOW)[0]
     wait_for(what, lambda: condition(window_states(window)))
-    wine.run("taskkill", "/im", "Compare.exe")
+    wine.start("taskkill", "/im", "Compare.exe").wait(timeout=SLOW)
     wait_for("the program to end", lambda: not run(["xdotool", "search", "--name", "^Compare$"], check=False))
 
 
@@ -134,9 +147,10 @@ def main():
     session = Session()
     failures = []
     with tempfile.TemporaryDirectory() as prefix:
-        wine = Wine(session, prefix)
+        wine = None
         try:
             session.start_x()
+            wine = Wine(session, prefix)  # on the display just started
             wine.run("wineboot", "--init")
             wine.wait_idle()
 
@@ -166,10 +180,9 @@ def main():
             compare_typed(wine, "en_US.UTF-8", "1", "2", SMALLER.split())
             compare_typed(wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
             compare_typed(wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
-            # The message is German; tesseract's English model may miss the
-            # umlaut, so the words around it are what is read.
-            box_words = ["'3.5'", "ist", "kein"] + [w for w in in_box(not_a_number("3.5")).split()
-                                                    if w.isascii() and w not in ("'3.5'", "ist", "kein")]
+            # The message is German: tesseract's English model may miss the
+            # umlaut, the quotes and more at this size; two words must show.
+            box_words = ["kein", "kommawert"]
             compare_typed(wine, "de_DE.UTF-8", "3.5", "1", ["Result"], box_words=box_words)
 
             started_with(wine, "/max", lambda states: "_NET_WM_STATE_MAXIMIZED_VERT" in states
@@ -188,7 +201,8 @@ def main():
         except (Failure, subprocess.TimeoutExpired) as error:
             failures.append(str(error))
         finally:
-            subprocess.run(["wineserver", "--kill"], env=wine.env, check=False)
+            if wine:
+                subprocess.run(["wineserver", "--kill"], env=wine.env, check=False)
             session.stop()
 
     return report(failures)
