@@ -37,11 +37,13 @@ def one_run(program):
     process = subprocess.Popen(["/usr/bin/time", "-f", "%M", *command], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     deadline = started + 30
-    while not mapped_window("Compare"):  # polled tightly: the figure is the time to this point
+    while not (windows := mapped_window("Compare")):  # polled tightly: the figure is the time to this point
         if process.poll() is not None or time.monotonic() > deadline:
             raise SystemExit(f"{program} showed no window")
         time.sleep(0.002)
     elapsed = time.monotonic() - started
+    # Mapped is not yet focused everywhere (wine): Alt+F4 goes to the window.
+    subprocess.run(["xdotool", "windowactivate", "--sync", windows[0]], capture_output=True)
     key("alt+F4")
     _, err = process.communicate(timeout=30)
     peak_kib = int(err.strip().splitlines()[-1])
