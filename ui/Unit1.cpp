@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
-
 #include <QScreen>
 #include <QStyle>
 
