@@ -1,12 +1,11 @@
 #include "CommandLine.h"
 
+#include "Platform.h"
 #include "TApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-#include <cstdio>
 
 namespace {
 
@@ -25,7 +24,9 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (i > 0 && IsRunOfOwnShortOptions(argument)) {
+        if (i > 0 && !SystemHelpSwitch().isEmpty() && argument == SystemHelpSwitch()) {
+            arguments << QStringLiteral("-?");
+        } else if (i > 0 && IsRunOfOwnShortOptions(argument)) {
             for (const QChar option : argument.mid(1))
                 arguments << QStringLiteral("-") + option;
         } else {
@@ -37,9 +38,10 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     // Qt's own options are single-dash words (-style, -reverse): read them as
     // words, so that -reverse is not taken for -r -e -v...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Compares two numbers at double precision. Type a number into each box and press Compare or Enter;\n"
-        "numbers are written with the decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Compares two numbers at double precision. Type a number into each box and press Compare or "
+                       "Enter;\nnumbers are written with %1.")
+            .arg(DecimalSeparatorSetting()));
     // Not Qt's built-in help: its --help-all lists the window system's
     // options, which only an application with a display knows.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
@@ -69,6 +71,5 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
                                                       "This is free software: you are free to change and "
                                                       "redistribute it.\n"
                                                       "There is NO WARRANTY, to the extent permitted by law.\n");
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return TellUser(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-// Prints the help or the version to standard output when asked for and
+// Shows the help or the version (on standard output) when asked for and
 // returns the exit code; returns nothing otherwise. Needs no display, so it
 // runs before the application object exists. Every other argument is left
 // to Qt, which takes its own (-style, -platform...) as before.

@@ -1,5 +1,7 @@
 #include "ErrorBox.h"
 
+#include "ScreenReader.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -18,14 +20,21 @@
 
 namespace {
 
-// A pasted text can make a message of megabytes, or of many lines. The box
-// stays within this share of the screen; the rest is a scroll away.
+// A typed or pasted text makes a message of up to the boxes' limit, a
+// hundred thousand characters, on one line or many. The box stays within
+// this share of the screen; the rest is a scroll away.
 constexpr double kScreenShare = 0.5;
 // Enough of a long line to know it fills the widest box.
 constexpr qsizetype kMeasuredLine = 4096;
 // Finding the end of a word costs its length at every row it wraps over: a
 // run longer than this is wrapped between any two characters at once.
 constexpr qsizetype kLongestWord = 4096;
+// However short the message, the box is this many average characters wide.
+constexpr int kNarrowestInCharacters = 30;
+// Lines are measured in whole pixels but laid out in fractions, and a last
+// glyph may reach past its advance: this much room keeps the longest line
+// from wrapping.
+constexpr int kWrapSlack = 2;
 
 // The message as shown and as a screen reader reads it: every character of
 // it, a NUL (which an accessibility bus cannot carry) drawn as the visible
@@ -54,13 +63,12 @@ class MessageView : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit MessageView(const QString& shown, QWidget* parent)
-        : QPlainTextEdit(parent), shown_(shown), wrap_(WrapFor(shown))
+    explicit MessageView(const QString& shown, QWidget* parent) : QPlainTextEdit(parent), shown_(shown)
     {
         setObjectName(QStringLiteral("ErrorMessage"));
         setReadOnly(true);
         setFrameShape(QFrame::NoFrame);
-        setWordWrapMode(wrap_);
+        setWordWrapMode(WrapFor(shown));
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // Drawn like a message, not like an input box.
@@ -83,9 +91,9 @@ public:
     QSize fittingSize(const QSize& bounds) const
     {
         const QFontMetrics metrics(font());
-        const int margins = 2 * qCeil(document()->documentMargin()) + 2;
+        const int margins = 2 * qCeil(document()->documentMargin()) + kWrapSlack;
         const QStringList lines = shown_.split(QLatin1Char('\n'));
-        int natural = metrics.averageCharWidth() * 30;
+        int natural = metrics.averageCharWidth() * kNarrowestInCharacters;
         for (const QString& line : lines) {
             natural = std::max(natural, metrics.horizontalAdvance(line.left(kMeasuredLine)) + margins);
             if (natural >= bounds.width())
@@ -107,19 +115,19 @@ public:
 
 private:
     // The wrapped height of the lines at this width, counted no further than
-    // the limit: a megabyte is never laid out just to be measured.
+    // the limit: a long message is never laid out just to be measured. Rows
+    // are placed as QPlainTextDocumentLayout::layoutBlock() places them, with
+    // the document's own text option (wrap mode, direction) and the font's
+    // leading.
     int textHeight(const QStringList& lines, int width, int limit) const
     {
-        QTextOption option;
-        option.setWrapMode(wrap_);
-        option.setTextDirection(Qt::LeftToRight);
+        const QTextOption option = document()->defaultTextOption();
         qreal height = 0;
         for (const QString& line : lines) {
             QTextLayout layout(line, font());
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine row = layout.createLine(); row.isValid() && height <= limit; row = layout.createLine()) {
-                // Rows as the view lays them out: with the font's leading.
                 row.setLeadingIncluded(true);
                 row.setLineWidth(width);
                 height += row.height();
@@ -134,7 +142,6 @@ private:
     }
 
     QString shown_;
-    QTextOption::WrapMode wrap_;
 };
 
 // To a screen reader the box is an alert and the message its text, which
@@ -293,8 +300,7 @@ void ErrorBox::keyPressEvent(QKeyEvent* event)
 void ErrorBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    AnnounceAlert(this, ShownText(message_));
 }
 
 #include "ErrorBox.moc"

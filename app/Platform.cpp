@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QStringList>
 #include <QWidget>
+
+#include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
@@ -123,5 +126,89 @@ void WatchRegionalSettings(QCoreApplication& application)
     // Unix reads the locale from the environment once; macOS changes reach
     // Qt, which sends LocaleChange itself.
     Q_UNUSED(application);
+#endif
+}
+
+QString DecimalSeparatorSetting()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("the decimal symbol of your regional format (Settings, Time & language, Region)");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("the decimal separator of your region (System Settings, Language & Region)");
+#else
+    return QStringLiteral("the decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG)");
+#endif
+}
+
+QString DisplayChoice()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return {}; // one display, the system's own
+#else
+    QStringList described;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const QString value = qEnvironmentVariable(variable);
+        described << (value.isEmpty() ? QStringLiteral("%1 not set").arg(QLatin1String(variable))
+                                      : QStringLiteral("%1=%2").arg(QLatin1String(variable), value));
+    }
+    return described.join(QStringLiteral(", "));
+#endif
+}
+
+QString SystemHelpSwitch()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("/?");
+#else
+    return {};
+#endif
+}
+
+bool TellUser(const QString& text, Stream stream, const QString& title)
+{
+#ifdef Q_OS_WIN
+    // Redirected to a file or a pipe: written there, in the code page other
+    // programs read it in.
+    const HANDLE handle = GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN) {
+        const QByteArray bytes = text.toLocal8Bit();
+        DWORD written = 0;
+        return WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+               && written == static_cast<DWORD>(bytes.size());
+    }
+    // Started from a console (cmd, PowerShell): written there, after the
+    // prompt, since the console does not wait for a program with a window.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+            nullptr, OPEN_EXISTING, 0, nullptr);
+        DWORD written = 0;
+        const bool ok = console != INVALID_HANDLE_VALUE
+                        && WriteConsoleW(console, reinterpret_cast<const wchar_t*>(text.utf16()),
+                            static_cast<DWORD>(text.size()), &written, nullptr);
+        if (console != INVALID_HANDLE_VALUE)
+            CloseHandle(console);
+        FreeConsole();
+        return ok;
+    }
+    // Started from Explorer, a shortcut or Run.
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.trimmed().utf16()),
+        reinterpret_cast<const wchar_t*>(title.utf16()),
+        MB_OK | (stream == Stream::Error ? MB_ICONERROR : MB_ICONINFORMATION));
+    return true;
+#else
+    Q_UNUSED(title);
+    std::FILE* file = stream == Stream::Output ? stdout : stderr;
+    std::fputs(text.toLocal8Bit().constData(), file);
+    return std::fflush(file) == 0;
+#endif
+}
+
+void MarkRunning()
+{
+#ifdef Q_OS_WIN
+    // Held until the process ends, however it ends; in the global namespace,
+    // so that an installer sees it whichever user's session runs the program.
+    static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"Global\\" COMPARE_APP_ID);
+    Q_UNUSED(mark);
 #endif
 }

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
-#include "DisplayCheck.h"
 #include "Platform.h"
+#include "PlatformStartGuard.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -10,9 +10,10 @@ int main(int argc, char* argv[])
 {
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
-    std::optional<DisplayCheck> displayCheck(std::in_place, argc, argv);
+    MarkRunning();
+    std::optional<PlatformStartGuard> guard(std::in_place, argc, argv);
     TApplication application(argc, argv);
-    displayCheck.reset();
+    guard.reset();
     TForm1 Form1(application);
     ShowAsStarted(Form1);
     return application.exec();

@@ -20,24 +20,20 @@ qsizetype ClipboardLength(QClipboard::Mode mode)
 
 // Every edit the line edit makes itself (a key, a paste, a drop, an input
 // method's commit) is checked by its validator, and one found invalid is
-// undone by the edit exactly, its undo history intact. The validator sees
-// the whole new text, so no kind of character slips past it.
+// undone by the edit exactly, its undo history intact, and reported by its
+// inputRejected(). The validator sees the whole new text, so no kind of
+// character slips past it.
 class LengthValidator : public QValidator {
 public:
-    LengthValidator(qsizetype maxLength, TextLimit* limit) : QValidator(limit), maxLength_(maxLength), limit_(limit) {}
+    LengthValidator(qsizetype maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
 
     State validate(QString& input, int& /*pos*/) const override
     {
-        if (input.size() <= maxLength_)
-            return Acceptable;
-        // Asked exactly once for each change that passes the limit.
-        emit limit_->refused();
-        return Invalid;
+        return input.size() <= maxLength_ ? Acceptable : Invalid;
     }
 
 private:
     qsizetype maxLength_;
-    TextLimit* limit_;
 };
 
 } // namespace
@@ -50,9 +46,11 @@ TextLimit::TextLimit(QLineEdit* edit, qsizetype maxLength)
       acceptedCursor_(edit->cursorPosition())
 {
     edit_->setValidator(new LengthValidator(maxLength_, this));
+    // Once for each change the validator found invalid, setText's included.
+    connect(edit_, &QLineEdit::inputRejected, this, &TextLimit::refused);
     edit_->installEventFilter(this);
     // setText, which a screen reader's editable-text calls use too, replaces
-    // the text in one piece that the validator only reports: put it back.
+    // the text in one piece that the edit does not undo: put it back.
     connect(edit_, &QLineEdit::textChanged, this, &TextLimit::keepWithinLimit);
     connect(edit_, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
         if (edit_->text().size() <= maxLength_)
@@ -71,10 +69,10 @@ void TextLimit::keepWithinLimit(const QString& text)
     edit_->setCursorPosition(cursor);
 }
 
-bool TextLimit::refuseUnlessFits(qsizetype inserted)
+bool TextLimit::refuseUnlessFits(qsizetype inserted, Insertion insertion)
 {
-    // What is selected is replaced.
-    if (edit_->text().size() - edit_->selectedText().size() + inserted <= maxLength_)
+    const qsizetype replaced = insertion == Insertion::ReplacesSelection ? edit_->selectedText().size() : 0;
+    if (edit_->text().size() - replaced + inserted <= maxLength_)
         return false;
     emit refused();
     return true;
@@ -90,20 +88,20 @@ bool TextLimit::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-            return refuseUnlessFits(ClipboardLength(QClipboard::Clipboard));
+            return refuseUnlessFits(ClipboardLength(QClipboard::Clipboard), Insertion::ReplacesSelection);
         return false;
     case QEvent::MouseButtonRelease: {
         // The middle button pastes the selection where the system has one.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection())
-            return refuseUnlessFits(ClipboardLength(QClipboard::Selection));
+            return refuseUnlessFits(ClipboardLength(QClipboard::Selection), Insertion::AtCursor);
         return false;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (drop->source() == edit_ || !drop->mimeData()->hasText())
             return false; // moving its own text does not make it longer
-        if (!refuseUnlessFits(drop->mimeData()->text().size()))
+        if (!refuseUnlessFits(drop->mimeData()->text().size(), Insertion::AtCursor))
             return false;
         drop->ignore();
         return true;
@@ -125,7 +123,7 @@ void TextLimit::showContextMenu(const QPoint& globalPos)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] {
-            if (!refuseUnlessFits(ClipboardLength(QClipboard::Clipboard)))
+            if (!refuseUnlessFits(ClipboardLength(QClipboard::Clipboard), Insertion::ReplacesSelection))
                 edit_->paste();
         });
     }

@@ -24,7 +24,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool refuseUnlessFits(qsizetype inserted);
+    // A paste by key or menu replaces the selection; the middle button and a
+    // drop from elsewhere insert where they point and keep it.
+    enum class Insertion { ReplacesSelection, AtCursor };
+    bool refuseUnlessFits(qsizetype inserted, Insertion insertion);
     void keepWithinLimit(const QString& text);
     void showContextMenu(const QPoint& globalPos);
 

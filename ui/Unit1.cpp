@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ScreenReader.h"
 #include "TextLimit.h"
 
 #include <compare/CompareNumbers.h>
@@ -39,12 +40,11 @@ bool HasShiftCtrlOrAlt(const QKeyEvent* key)
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
 }
 
-// Screen readers announce a notification that is shown, wherever the focus
-// is, but pass over a label whose text changes. The result line is therefore
-// a notification to them; it keeps its text as its name.
+// Screen readers pass over a label whose text changes: the result line
+// announces its verdicts, and keeps its text as its name.
 class ResultLineAccessible : public QAccessibleWidget {
 public:
-    explicit ResultLineAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::Notification) {}
+    explicit ResultLineAccessible(QLabel* line) : QAccessibleWidget(line, AnnouncingLineRole()) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -173,11 +173,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
         compare::CompareNumbers({text1.constData(), static_cast<std::size_t>(text1.size())},
             {text2.constData(), static_cast<std::size_t>(text2.size())});
     Panel2->setText(QString::fromUtf8(verdict.data(), static_cast<qsizetype>(verdict.size())));
-    // Announced each time, also when the verdict is the same as before.
-    QAccessibleEvent changed(Panel2, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent shown(Panel2, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    AnnounceLine(Panel2, Panel2->text());
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/)

@@ -1,38 +1,29 @@
-"""The words of ExpectedTexts.h for the tests written in Python, read from
-that header so that they are written out in one place only."""
-import codecs
+"""The words of expected-texts.txt for the tests written in Python: the same
+file the C++ tests are made to read, so that they are written out once."""
 import os
 import re
 
-_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ExpectedTexts.h")
-_LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
-
-
-def _decoded(literals):
-    return b"".join(codecs.escape_decode(literal.encode())[0] for literal in literals).decode("utf-8")
+_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "expected-texts.txt")
 
 
 def _read():
-    with open(_HEADER, encoding="utf-8") as header:
-        source = header.read()
-    texts = {}
-    for name, value in re.findall(r"std::string_view (k\w+) =((?:\s*\"(?:[^\"\\]|\\.)*\")+);", source):
-        texts[name] = _decoded(_LITERAL.findall(value))
-    body = source[source.index("NotANumber"):]
-    texts["after_typed"] = _decoded(_LITERAL.findall(body[body.index(".append(\""):])[:1])
-    return texts
+    # Lines as CMake reads them; the rest are comments.
+    entry = re.compile(r"^([A-Z_]+): (.*)$")
+    with open(_FILE, encoding="utf-8") as lines:
+        return dict(match.groups() for match in map(entry.match, lines.read().splitlines()) if match)
 
 
 _TEXTS = _read()
-BIGGER = _TEXTS["kBigger"]
-SMALLER = _TEXTS["kSmaller"]
-SAME = _TEXTS["kSame"]
-OVERFLOW = _TEXTS["kOverflow"]
+BIGGER = _TEXTS["BIGGER"]
+SMALLER = _TEXTS["SMALLER"]
+SAME = _TEXTS["SAME"]
+OVERFLOW = _TEXTS["OVERFLOW"]
+_BEFORE_TYPED, _AFTER_TYPED = _TEXTS["NOT_A_NUMBER"].split("%s", 1)
 
 
 def not_a_number(typed):
     """The comparison's message for a text that is not a number."""
-    return "'" + typed + _TEXTS["after_typed"]
+    return _BEFORE_TYPED + typed + _AFTER_TYPED
 
 
 def in_box(message):

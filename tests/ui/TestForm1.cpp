@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 using namespace compare::expected;
@@ -40,7 +41,58 @@ struct Recorded : ErrorReporter {
     std::string lastMessage;
 };
 
+// A way of putting a text into a box at its cursor, as a user does.
+using Insertion = std::function<void(QLineEdit*, const QString&)>;
+
+struct PasteByKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+
+    void operator()(QLineEdit* edit, const QString& text) const
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, key, modifiers);
+        QCoreApplication::processEvents(); // a refusal is reported after the key
+    }
+};
+
+void PasteFromMenu(QLineEdit* edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QContextMenuEvent opened(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &opened);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    const auto actions = menu->actions();
+    const auto paste = std::find_if(
+        actions.cbegin(), actions.cend(), [](QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
+    QVERIFY(paste != actions.cend());
+    (*paste)->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+}
+
+void DropAtTheCursor(QLineEdit* edit, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    QCoreApplication::processEvents();
+}
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    QTest::keyClicks(edit, text);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Insertion)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -66,6 +118,10 @@ private slots:
     void boxesCutNothingAndRefuseTooLongTexts();
     void insertionsBeyondTheLimitAreRefused_data();
     void insertionsBeyondTheLimitAreRefused();
+    void insertionsUpToTheLimitGoIn_data();
+    void insertionsUpToTheLimitGoIn();
+    void aReplacedSelectionMakesRoom_data();
+    void aReplacedSelectionMakesRoom();
     void noCharacterTypedIntoAFullBoxGoesIn_data();
     void noCharacterTypedIntoAFullBoxGoesIn();
     void screenReaderInsertionsKeepTheLimit();
@@ -358,85 +414,90 @@ void TestForm1::boxesCutNothingAndRefuseTooLongTexts()
         "Too long for a number box, which takes at most " + std::to_string(limit) + " characters");
 }
 
-void TestForm1::insertionsBeyondTheLimitAreRefused_data()
+namespace {
+
+// Every way a user has of putting text into a box, and whether it goes in a
+// character at a time (typing) or in one piece.
+void AddInsertionRows(bool withDrop = true)
 {
-    QTest::addColumn<QString>("how");
-    for (const char* how : {"Ctrl+V", "Shift+Insert", "menu", "drop", "typing"})
-        QTest::newRow(how) << how;
+    QTest::addColumn<Insertion>("insert");
+    QTest::addColumn<bool>("byCharacter");
+    // clang-format off
+    QTest::newRow("Ctrl+V") << Insertion(PasteByKey{Qt::Key_V, Qt::ControlModifier}) << false;
+    QTest::newRow("Shift+Insert") << Insertion(PasteByKey{Qt::Key_Insert, Qt::ShiftModifier}) << false;
+    QTest::newRow("menu") << Insertion(PasteFromMenu) << false;
+    if (withDrop)
+        QTest::newRow("drop") << Insertion(DropAtTheCursor) << false;
+    QTest::newRow("typing") << Insertion(Type) << true;
+    // clang-format on
 }
 
-// Whatever way text comes in, a box never holds more than the limit: what
-// would pass it changes nothing and is reported once; what fits goes in.
+} // namespace
+
+void TestForm1::insertionsBeyondTheLimitAreRefused_data()
+{
+    AddInsertionRows();
+}
+
+// Whatever way text comes in, what would pass the limit is refused whole,
+// never cut to fit, and reported once. Typed, it goes in key by key up to
+// the limit.
 void TestForm1::insertionsBeyondTheLimitAreRefused()
 {
-    QFETCH(QString, how);
-    const qsizetype limit = TForm1::kMaxTextLength;
+    QFETCH(Insertion, insert);
+    QFETCH(bool, byCharacter);
+    const QString almost = QStringLiteral("1").repeated(TForm1::kMaxTextLength - 3);
     QLineEdit* edit = form_->Edit1;
-    const auto insert = [&](const QString& text) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->end(false);
-        QGuiApplication::clipboard()->setText(text);
-        if (how == QLatin1String("Ctrl+V")) {
-            press(edit, Qt::Key_V, Qt::ControlModifier);
-        } else if (how == QLatin1String("Shift+Insert")) {
-            press(edit, Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (how == QLatin1String("menu")) {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit, &menuEvent);
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            const auto actions = menu->actions();
-            const auto paste = std::find_if(actions.cbegin(), actions.cend(),
-                [](QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
-            QVERIFY(paste != actions.cend());
-            (*paste)->trigger();
-            menu->close();
-        } else if (how == QLatin1String("drop")) {
-            QMimeData data;
-            data.setText(text);
-            const QPointF at(edit->width() - 2, edit->height() / 2);
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(edit, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(edit, &drop);
-        } else {
-            QTest::keyClicks(edit, text);
-        }
-        QCoreApplication::processEvents(); // the report comes after the event
-    };
+    edit->setText(almost);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->end(false);
 
-    const QString almost = QStringLiteral("1").repeated(limit - 3);
-    form_->Edit1->setText(almost);
-    insert(how == QLatin1String("typing") ? QStringLiteral("234") : QStringLiteral("2345"));
-    if (how == QLatin1String("typing")) {
-        // Up to the limit the keys go in; the next one does not.
-        QCOMPARE(edit->text().size(), limit);
-        QCOMPARE(errors_->count, 0);
-        insert(QStringLiteral("5"));
-    }
+    insert(edit, QStringLiteral("2345"));
     QTRY_COMPARE(errors_->count, 1);
-    QVERIFY(errors_->lastMessage.find(std::to_string(limit)) != std::string::npos);
-    QVERIFY(edit->text().size() <= limit);
-    QVERIFY(edit->text().startsWith(almost));
+    QVERIFY(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos);
+    QVERIFY(edit->text() == almost + (byCharacter ? QStringLiteral("234") : QString()));
     QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
-    if (how == QLatin1String("typing"))
-        return;
+}
 
-    // A replaced selection makes room.
-    edit->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("2").repeated(limit));
-    if (how != QLatin1String("drop")) {
-        if (how == QLatin1String("Ctrl+V"))
-            press(edit, Qt::Key_V, Qt::ControlModifier);
-        else
-            press(edit, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(edit->text(), QStringLiteral("2").repeated(limit));
-    }
-    // Within the limit, a paste goes in as usual.
-    edit->clear();
-    insert(QStringLiteral("42"));
-    QCOMPARE(edit->text(), QStringLiteral("42"));
-    QCOMPARE(errors_->count, 1);
+void TestForm1::insertionsUpToTheLimitGoIn_data()
+{
+    AddInsertionRows();
+}
+
+// What fits goes in whole, up to the last character the box takes.
+void TestForm1::insertionsUpToTheLimitGoIn()
+{
+    QFETCH(Insertion, insert);
+    const QString almost = QStringLiteral("1").repeated(TForm1::kMaxTextLength - 4);
+    QLineEdit* edit = form_->Edit1;
+    edit->setText(almost);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->end(false);
+
+    insert(edit, QStringLiteral("2345"));
+    QVERIFY(edit->text() == almost + QStringLiteral("2345"));
+    QCOMPARE(errors_->count, 0);
+}
+
+void TestForm1::aReplacedSelectionMakesRoom_data()
+{
+    // Not a drop, which inserts where it points and keeps the selection.
+    AddInsertionRows(false);
+}
+
+// A full box takes a paste or a key that replaces its selection.
+void TestForm1::aReplacedSelectionMakesRoom()
+{
+    QFETCH(Insertion, insert);
+    const QString full = QStringLiteral("1").repeated(TForm1::kMaxTextLength);
+    QLineEdit* edit = form_->Edit1;
+    edit->setText(full);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setSelection(full.size() - 4, 4);
+
+    insert(edit, QStringLiteral("2345"));
+    QVERIFY(edit->text() == full.left(full.size() - 4) + QStringLiteral("2345"));
+    QCOMPARE(errors_->count, 0);
 }
 
 void TestForm1::noCharacterTypedIntoAFullBoxGoesIn_data()
@@ -536,10 +597,15 @@ void TestForm1::screenReaderNamesAndVerdict()
     QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
     QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
 
-    // Screen readers speak a notification when it is shown, wherever the
-    // focus is (the end-to-end test listens for it over AT-SPI); the result
-    // line is one, and keeps its text as its name.
+    // The result line keeps its text as its name. On Linux it is a
+    // notification, which Orca speaks when it is shown, wherever the focus
+    // is (the end-to-end test listens for it over AT-SPI); UI Automation has
+    // no such element, and reads it as text.
+#ifdef Q_OS_WIN
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::StaticText);
+#else
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::Notification);
+#endif
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel1)->role(), QAccessible::StaticText);
     form_->Edit1->setText(QStringLiteral("3"));
     form_->Edit2->setText(QStringLiteral("5"));

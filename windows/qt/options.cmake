@@ -1,9 +1,15 @@
 # How Qt for Windows is configured: the modules and plugins Compare and its
 # tests use (Core, Gui, Widgets, Test; the windows and offscreen platforms;
-# the Vista style), as shared DLLs, and nothing else. Read with cmake -C by
-# windows/build-qt; a change here builds Qt again.
+# the Vista style), as static libraries, and nothing else. Read with cmake -C
+# by windows/build-qt; a change here builds Qt again.
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
-set(BUILD_SHARED_LIBS ON CACHE BOOL "")
+# Linked into the program, which is then one file that needs only Windows'
+# own DLLs.
+set(BUILD_SHARED_LIBS OFF CACHE BOOL "")
+# Every function and datum in a section of its own, so that a program's link
+# (--gc-sections) keeps only what it reaches.
+set(CMAKE_C_FLAGS "-ffunction-sections -fdata-sections" CACHE STRING "")
+set(CMAKE_CXX_FLAGS "-ffunction-sections -fdata-sections" CACHE STRING "")
 set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
 set(QT_BUILD_TESTS OFF CACHE BOOL "")
 set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
@@ -22,7 +28,7 @@ foreach(feature sql network dbus xml printsupport concurrent opengl dynamicgl vu
     set(FEATURE_${feature} OFF CACHE BOOL "")
 endforeach()
 
-# Bundled, so the DLLs need nothing of MinGW's but its runtime.
+# Bundled, so a program needs nothing of MinGW's but its runtime.
 foreach(library zlib png freetype harfbuzz pcre2 doubleconversion jpeg)
     set(FEATURE_system_${library} OFF CACHE BOOL "")
 endforeach()

@@ -34,9 +34,9 @@ public:
     using Exception::Exception;
 };
 
-// Reads both UTF-8 texts with the current decimal separator and returns
-// "Number 1 is bigger then number 2", "Number 1 is smaller then number 2" or
-// "Number 1 is the same as number 2" (static text: nothing is allocated).
+// Reads both UTF-8 texts with the current decimal separator and returns the
+// verdict, one of the three sentences spelled in core/src/Texts.h (static
+// text: nothing is allocated).
 // Text 2 is not looked at when text 1 fails. Throws EConvertError or
 // EOverflow. Runs with every floating-point trap masked and leaves the
 // caller's floating-point environment as it found it.

@@ -63,9 +63,9 @@ class Wine:
 
 
 def read_window(window):
-    """The text tesseract reads off a window, in one line per way of
-    preparing the picture: small screen text reads best enlarged, and
-    sometimes best as black on white alone."""
+    """The texts tesseract reads off a window, one for each way of preparing
+    the picture: small screen text reads best enlarged, and sometimes best as
+    black on white alone."""
     geometry = run(["xdotool", "getwindowgeometry", "--shell", window])
     g = dict(line.split("=", 1) for line in geometry.split())
     left, top = int(g["X"]), int(g["Y"])
@@ -79,19 +79,19 @@ def read_window(window):
         with tempfile.NamedTemporaryFile(suffix=".png") as picture:
             image.save(picture.name)
             readings.append(" ".join(run(["tesseract", picture.name, "stdout", "--psm", "6"]).split()))
-    return " | ".join(readings)
+    return readings
 
 
 def wait_to_read(window, words, what):
     seen = []
 
     def reads():
-        seen[:] = [read_window(window)]
-        return any(all(word.lower() in reading.lower() for word in words) for reading in seen[0].split(" | "))
+        seen[:] = read_window(window)
+        return any(all(word.lower() in reading.lower() for word in words) for reading in seen)
     try:
         wait_for(what, reads)
     except Failure:
-        raise Failure(f"{what}: the screen reads {seen[0]!r}") from None
+        raise Failure(f"{what}: the screen reads {seen!r}") from None
 
 
 def main_window():

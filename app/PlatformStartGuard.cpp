@@ -1,13 +1,14 @@
-#include "DisplayCheck.h"
+#include "PlatformStartGuard.h"
 
+#include "Platform.h"
 #include "TApplication.h"
 
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -23,17 +24,14 @@ struct State {
     QtMessageHandler previous = nullptr;
     QString program;
     QString requestedPlatform; // from -platform or QT_QPA_PLATFORM
+    // Qt may log from a thread of its own while the application is made.
+    std::mutex heldLock;
     std::vector<HeldMessage> held;
 };
 
-State* state = nullptr;
-
-QString Described(const char* variable)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QStringLiteral("%1 not set").arg(QLatin1String(variable))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
-}
+// Static, not made and freed with the guard: a thread may still be inside
+// Hold() as the guard goes.
+State state;
 
 // The plugins Qt tried, as its warnings name them ("the Qt platform plugin
 // \"xcb\""), else the one asked for.
@@ -41,55 +39,59 @@ QString TriedPlatforms()
 {
     static const QRegularExpression named(QStringLiteral("platform plugin \"([^\"]+)\""));
     QStringList tried;
-    for (const HeldMessage& message : state->held) {
+    for (const HeldMessage& message : state.held) {
         for (auto match = named.globalMatch(message.text); match.hasNext();) {
             const QString name = match.next().captured(1);
             if (!tried.contains(name))
                 tried << name;
         }
     }
-    if (tried.isEmpty() && !state->requestedPlatform.isEmpty())
-        tried << state->requestedPlatform;
+    if (tried.isEmpty() && !state.requestedPlatform.isEmpty())
+        tried << state.requestedPlatform;
     return tried.isEmpty() ? QStringLiteral("the default") : tried.join(QStringLiteral(", "));
 }
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const std::lock_guard lock(state.heldLock);
     if (type != QtFatalMsg) {
-        state->held.push_back({type, context.file, context.function, context.category, context.line, text});
+        state.held.push_back({type, context.file, context.function, context.category, context.line, text});
         return;
     }
     // Qt gives up on the platform with a fatal message, which aborts and
     // leaves a core file for what is an ordinary start-up failure.
-    const QString line = QStringLiteral("%1: no display could be opened (platform %2; %3, %4)\n")
-                             .arg(state->program, TriedPlatforms(), Described("DISPLAY"), Described("WAYLAND_DISPLAY"));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    const QString chosenBy = DisplayChoice();
+    const QString line =
+        QStringLiteral("%1: no display could be opened (platform %2%3)\n")
+            .arg(state.program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
+    TellUser(line, Stream::Error, state.program);
     std::_Exit(1);
 }
 
 } // namespace
 
-DisplayCheck::DisplayCheck(int argc, char** argv)
+PlatformStartGuard::PlatformStartGuard(int argc, char** argv)
 {
-    state = new State;
-    state->program = TApplication::titleFromExecutable(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
-    state->requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    state.program = TApplication::titleFromExecutable(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
+    state.requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            state->requestedPlatform = QString::fromLocal8Bit(argv[i + 1]);
+            state.requestedPlatform = QString::fromLocal8Bit(argv[i + 1]);
     }
-    state->previous = qInstallMessageHandler(Hold);
+    state.previous = qInstallMessageHandler(Hold);
 }
 
-DisplayCheck::~DisplayCheck()
+PlatformStartGuard::~PlatformStartGuard()
 {
-    qInstallMessageHandler(state->previous);
-    for (const HeldMessage& message : state->held) {
+    qInstallMessageHandler(state.previous);
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard lock(state.heldLock);
+        held.swap(state.held);
+    }
+    for (const HeldMessage& message : held) {
         const QMessageLogContext context(
             message.file.constData(), message.line, message.function.constData(), message.category.constData());
-        state->previous(message.type, context, message.text);
+        state.previous(message.type, context, message.text);
     }
-    delete state;
-    state = nullptr;
 }

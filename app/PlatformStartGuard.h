@@ -1,0 +1,16 @@
+// Start-up without a display: one line and exit status 1.
+#pragma once
+
+// While it lives, holds back Qt's messages and guards the start of Qt's
+// platform: should no display open (none set, a wrong one, a platform plugin
+// that is missing), the program ends with one line saying what was tried,
+// and exit status 1. When the display opened, the held messages are passed
+// on as they would have been.
+class PlatformStartGuard {
+public:
+    PlatformStartGuard(int argc, char** argv);
+    ~PlatformStartGuard();
+
+    PlatformStartGuard(const PlatformStartGuard&) = delete;
+    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+};
