@@ -1,18 +1,35 @@
 ; The Compare installer: per machine, into Program Files\Compare, with a
 ; Start-menu shortcut and an entry in "Apps & features"; /S installs and
 ; uninstalls silently. Built by the dist target, which defines VERSION,
-; PUBLISHER, FILES (the staged file list), ICON, LICENCE and OUTFILE.
+; PUBLISHER, COPYRIGHT, FILES (the staged file list), ICON, LICENCE,
+; RUNNING_MARK (the mutex a running Compare holds), OUTFILE and, to sign
+; what it writes, SIGN (a command that signs the file it is given).
+;
+; Neither the installer nor the uninstaller acts while Compare runs: a file
+; in use could not be replaced or removed, and a half-done job would be left.
+; They ask the user to close it, or, silent, change nothing and exit with 3.
+; A file that could not be written or removed all the same ends the job with
+; exit code 2 and no success reported.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
 !include "MUI2.nsh"
 !include "x64.nsh"
 !include "${FILES}"
 
 !define PRODUCT "Compare"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define EXIT_FAILED 2
+!define EXIT_RUNNING 3
+
+!ifdef SIGN
+!finalize '"${SIGN}" "%1"'
+!uninstfinalize '"${SIGN}" "%1"'
+!endif
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -35,26 +52,88 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${PRODUCT}.exe"
+; No "Run Compare" here: the installer runs as an administrator, and so
+; would the program it started. The Start-menu entry starts it as the user.
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Waits, asking, until Compare no longer runs; silent, or cancelled, quits
+; with EXIT_RUNNING, having changed nothing.
+!macro WaitUntilNotRunning
+    ${Do}
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}") p .r0'
+        ${If} $0 P= 0
+            ${Break}
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r0)'
+        ${If} ${Silent}
+        ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." IDCANCEL`
+            SetErrorLevel ${EXIT_RUNNING}
+            Quit
+        ${EndIf}
+    ${Loop}
+!macroend
+
+; Ends a job that could not write or remove every file: said, never hidden
+; behind a success.
+!macro FailIfErrors what
+    ${If} ${Errors}
+        SetErrorLevel ${EXIT_FAILED}
+        MessageBox MB_OK|MB_ICONSTOP "${what} Close every program that may use them, then try again." /SD IDOK
+        Abort "${what}"
+    ${EndIf}
+!macroend
+
 Function .onInit
     SetShellVarContext all
     SetRegView 64
+    !insertmacro WaitUntilNotRunning
 FunctionEnd
 
 Function un.onInit
     SetShellVarContext all
     SetRegView 64
+    !insertmacro WaitUntilNotRunning
 FunctionEnd
 
 Section "Install"
+    ; The program may have been started while the pages were showing.
+    !insertmacro WaitUntilNotRunning
+
+    ; A version already installed is uninstalled first, by its own
+    ; uninstaller, which knows its files: what this version no longer ships
+    ; goes, and "Apps & features" keeps one entry.
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $1 != ""
+    ${AndIf} ${FileExists} "$1\Uninstall.exe"
+        DetailPrint "Removing the installed version from $1"
+        ClearErrors
+        ExecWait '"$1\Uninstall.exe" /S _?=$1' $2
+        ${If} ${Errors}
+        ${OrIf} $2 != 0
+            SetErrors
+        ${EndIf}
+        !insertmacro FailIfErrors "The installed version in $1 could not be removed."
+        Delete "$1\Uninstall.exe"
+        RMDir "$1"
+    ${EndIf}
+
+    ; The outermost folder this installation makes (a /D= folder may need
+    ; several), for the uninstaller to remove again once it is empty.
+    StrCpy $3 ""
+    StrCpy $4 "$INSTDIR"
+    ${DoUntil} ${FileExists} "$4\*.*"
+        StrCpy $3 $4
+        ${GetParent} $4 $4
+    ${LoopUntil} $4 == ""
+
+    ClearErrors
     !insertmacro InstallFiles
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    !insertmacro FailIfErrors "Some files could not be written to $INSTDIR."
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -62,6 +141,10 @@ Section "Install"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe,0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    ${If} $3 != ""
+    ${AndIf} $3 != $INSTDIR
+        WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$3"
+    ${EndIf}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${INSTALLED_SIZE_KB}
@@ -70,10 +153,23 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-    ; Exactly what was installed, so nothing of the user's in the folder is lost.
+    ; Exactly what was installed, so nothing of the user's in the folder is
+    ; lost. The entry goes only once the files have.
+    ClearErrors
     !insertmacro RemoveFiles
+    !insertmacro FailIfErrors "Some files could not be removed from $INSTDIR."
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ; The folders the installation made above its own, while empty.
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+    ${If} $3 != ""
+        ${un.GetParent} $INSTDIR $4
+        ${DoWhile} $4 != ""
+            RMDir $4
+            ${IfThen} $4 == $3 ${|} ${Break} ${|}
+            ${un.GetParent} $4 $4
+        ${Loop}
+    ${EndIf}
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,21 +1,29 @@
 #!/usr/bin/python3
-"""The Windows installer and the installed program under wine, as a user
-meets them.
+"""The Windows delivery under wine, as a user and an administrator meet it.
 
-In a private wine prefix on the test's own X server: installs silently,
-checks the files, the Start-menu shortcut and the "Apps & features" entry;
-starts the installed Compare.exe in English and in German, types with real
-keys, and reads the verdict and the error box off the screen with tesseract;
-closes with Alt+F4 (exit status 0); starts it maximized and minimized; then
-uninstalls silently and checks that nothing is left.
-    installer_check.py SETUP_EXE VERSION
+In a private wine prefix on the test's own X server:
+  - Compare.exe copied out of the zip on its own into an empty folder starts,
+    compares and ends with exit status 0;
+  - an older installation (the layout with Qt's DLLs beside the program) is
+    upgraded: one entry in "Apps & features", the new files, none of the old;
+  - the installed files, the Start-menu shortcut and the entry are checked;
+  - the installed program, started in English and in German, is typed at
+    with real keys and read off the screen with tesseract, the error box
+    too; Alt+F4 ends it with exit status 0; it starts maximized and
+    minimized;
+  - while it runs, the installer and the uninstaller, silent, change nothing
+    and exit with 3; closed, both succeed;
+  - an installation into a folder of the user's choosing leaves nothing,
+    not even the folders made for it, when uninstalled.
+    installer_check.py DIST VERSION OLDER_SETUP_EXE
 Every wait has a deadline; every process started is stopped at the end.
 """
+import hashlib
 import os
-import re
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 from PIL import Image, ImageGrab, ImageOps
 
@@ -24,42 +32,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
 from xsession import Failure, Session, key, report, run, type_text, wait_for, windows_named  # noqa: E402
 from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
+from wine import SLOW, Wine  # noqa: E402
 
-PROGRAM = r"C:\Program Files\Compare\Compare.exe"
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Compare"
-SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
-
-
-class Wine:
-    def __init__(self, session, prefix):
-        self.session = session
-        self.prefix = prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEARCH="win64",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-
-    def path(self, windows_path):
-        """Where a C: path of the prefix is on this machine."""
-        return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
-
-    def run(self, *args, locale="en_US.UTF-8", timeout=SLOW):
-        return subprocess.run(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
-
-    def start(self, *args, locale="en_US.UTF-8"):
-        return self.session.start(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def wait_idle(self):
-        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=SLOW, check=False)
-
-    def registry(self, key_path):
-        result = self.run("reg", "query", key_path)
-        values = {}
-        for line in result.stdout.splitlines():
-            match = re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)", line)
-            if match:
-                values[match.group(1)] = match.group(3).strip()
-        return values if result.returncode == 0 else None
+INSTALLED = r"C:\Program Files\Compare"
+PROGRAM = INSTALLED + r"\Compare.exe"
+UNINSTALLER = INSTALLED + r"\Uninstall.exe"
+UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = UNINSTALL_KEYS + r"\Compare"
+EXIT_RUNNING = 3
 
 
 def read_window(window):
@@ -99,10 +79,10 @@ def main_window():
     return found[0]
 
 
-def compare_typed(wine, locale, first, second, expected_words, box_words=None):
-    """Starts the installed program, types two numbers and Return, reads the
-    verdict (or the error box, which OK closes), closes with Alt+F4."""
-    process = wine.start(PROGRAM, locale=locale)
+def compare_typed(wine, locale, first, second, expected_words, box_words=None, program=PROGRAM):
+    """Starts the program, types two numbers and Return, reads the verdict
+    (or the error box, which OK closes), closes with Alt+F4."""
+    process = wine.start(program, locale=locale)
     window = main_window()
     run(["xdotool", "windowactivate", "--sync", window])
     type_text(first)
@@ -120,11 +100,33 @@ def compare_typed(wine, locale, first, second, expected_words, box_words=None):
         key("Return")
         wait_for("the error box to close", lambda: box not in windows_named("Compare"))
     wait_to_read(window, expected_words, f"{first!r} against {second!r} in {locale}")
+    close(process, window)
+
+
+def close(process, window):
     run(["xdotool", "windowactivate", "--sync", window])
     key("alt+F4")
     code = process.wait(timeout=SLOW)
     if code != 0:
         raise Failure(f"Alt+F4 ended the program with exit status {code}")
+
+
+def files_in(folder):
+    """Every file under the folder with its contents' hash and its time."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as data:
+                found[os.path.relpath(path, folder)] = (hashlib.sha256(data.read()).hexdigest(),
+                                                       os.stat(path).st_mtime_ns)
+    return found
+
+
+def compare_entries(wine):
+    """The entries of "Apps & features" that are Compare's."""
+    listed = wine.run("reg", "query", UNINSTALL_KEYS).stdout.splitlines()
+    return [line.strip() for line in listed if "compare" in line.lower()]
 
 
 def window_states(window):
@@ -142,8 +144,100 @@ def started_with(wine, option, condition, what):
     wait_for("the program to end", lambda: not run(["xdotool", "search", "--name", "^Compare$"], check=False))
 
 
+def standalone(wine, dist, name):
+    """Compare.exe alone, unpacked from the zip into an empty folder."""
+    folder = wine.path(r"C:\Tools")
+    os.makedirs(folder)
+    with zipfile.ZipFile(os.path.join(dist, name + ".zip")) as zipped:
+        listed = sorted(zipped.namelist())
+        with open(os.path.join(folder, "Compare.exe"), "wb") as program:
+            program.write(zipped.read(name + "/Compare.exe"))
+    if [entry for entry in listed if not entry.startswith((name + "/Compare.exe", name + "/licences/"))
+            and entry != name + "/"]:
+        raise Failure(f"the zip holds more than Compare.exe and its licences: {listed}")
+    compare_typed(wine, "en_US.UTF-8", "1", "2", SMALLER.split(), program=r"C:\Tools\Compare.exe")
+
+
+def upgrade(wine, setup, older, failures):
+    """An older version's installation, then this one's over it."""
+    if wine.run(older, "/S").returncode != 0:
+        raise Failure("the older installer failed")
+    wine.wait_idle()
+    if not os.path.isfile(os.path.join(wine.path(INSTALLED), "Qt6Core.dll")):
+        raise Failure("the older installation has no Qt6Core.dll")
+    result = wine.run(setup, "/S")
+    wine.wait_idle()
+    if result.returncode != 0:
+        raise Failure(f"the installer exited with {result.returncode} over the older version")
+    left = sorted(name for name in files_in(wine.path(INSTALLED))
+                  if name.endswith(".dll") or name.startswith("platforms"))
+    if left:
+        failures.append(f"the upgrade left the older version's files: {left}")
+    entries = compare_entries(wine)
+    if len(entries) != 1:
+        failures.append(f"after the upgrade, the entries of Apps & features: {entries}")
+
+
+def installed_as_expected(wine, version, dist, name, failures):
+    staged = os.path.join(dist, name)
+    expected = sorted(files_in(staged)) + ["Uninstall.exe"]
+    found = files_in(wine.path(INSTALLED))
+    if sorted(found) != sorted(expected):
+        failures.append(f"installed {sorted(found)}, expected {sorted(expected)}")
+    elif found["Compare.exe"][0] != files_in(staged)["Compare.exe"][0]:
+        failures.append("the installed Compare.exe is not the one built")
+    shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Compare.lnk")
+    if not os.path.isfile(shortcut):
+        failures.append("no Start-menu shortcut")
+    entry = wine.registry(UNINSTALL_KEY) or {}
+    for key_name, value in (("DisplayName", "Compare"), ("DisplayVersion", version),
+                            ("Publisher", "The Compare developers")):
+        if entry.get(key_name) != value:
+            failures.append(f"uninstall entry {key_name}: {entry.get(key_name)!r}, expected {value!r}")
+    for key_name in ("DisplayIcon", "UninstallString", "QuietUninstallString", "EstimatedSize"):
+        if not entry.get(key_name):
+            failures.append(f"uninstall entry has no {key_name}")
+    return shortcut
+
+
+def while_running(wine, setup, failures):
+    """Neither installer nor uninstaller touches a running Compare."""
+    process = wine.start(PROGRAM)
+    window = main_window()
+    before = files_in(wine.path(INSTALLED))
+    code = wine.run(setup, "/S").returncode
+    if code != EXIT_RUNNING:
+        failures.append(f"the installer over a running Compare exited with {code}")
+    # The uninstaller as "Apps & features" runs it copies itself away and
+    # goes on from there; run in place (_?=), it says how it ended.
+    code = wine.run(UNINSTALLER, "/S", "_?=" + INSTALLED).returncode
+    if code != EXIT_RUNNING:
+        failures.append(f"the uninstaller of a running Compare exited with {code}")
+    wine.run(UNINSTALLER, "/S")
+    wine.wait_idle()
+    if files_in(wine.path(INSTALLED)) != before:
+        failures.append("a running Compare's files changed")
+    if wine.registry(UNINSTALL_KEY) is None:
+        failures.append("the uninstaller removed a running Compare's entry")
+    close(process, window)
+    # Closed, the installer goes ahead.
+    code = wine.run(setup, "/S").returncode
+    wine.wait_idle()
+    if code != 0:
+        failures.append(f"the installer over a closed Compare exited with {code}")
+
+
+def uninstall(wine, folder):
+    # The uninstaller copies itself away and goes on from there.
+    wine.run(folder + r"\Uninstall.exe", "/S")
+    wait_for("the uninstaller to remove the folder", lambda: not os.path.exists(wine.path(folder)), deadline=SLOW)
+    wine.wait_idle()
+
+
 def main():
-    setup, version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    dist, version, older = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+    name = f"Compare-{version}-windows-x64"
+    setup = os.path.join(dist, f"Compare-{version}-setup.exe")
     session = Session()
     failures = []
     with tempfile.TemporaryDirectory() as prefix:
@@ -151,33 +245,14 @@ def main():
         try:
             session.start_x()
             wine = Wine(session, prefix)  # on the display just started
-            wine.run("wineboot", "--init")
-            wine.wait_idle()
+            wine.boot()
 
-            result = wine.run(setup, "/S")
-            wine.wait_idle()
-            if result.returncode != 0:
-                raise Failure(f"the installer exited with {result.returncode}")
-            installed = os.path.dirname(wine.path(PROGRAM))
-            for name in ("Compare.exe", "Uninstall.exe", "Qt6Core.dll", "Qt6Widgets.dll",
-                         os.path.join("platforms", "qwindows.dll"), os.path.join("licences", "Compare.txt")):
-                if not os.path.isfile(os.path.join(installed, name)):
-                    failures.append(f"not installed: {name}")
-            shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Compare.lnk")
-            if not os.path.isfile(shortcut):
-                failures.append("no Start-menu shortcut")
-            entry = wine.registry(UNINSTALL_KEY) or {}
-            for name, expected in (("DisplayName", "Compare"), ("DisplayVersion", version),
-                                   ("Publisher", "The Compare developers")):
-                if entry.get(name) != expected:
-                    failures.append(f"uninstall entry {name}: {entry.get(name)!r}, expected {expected!r}")
-            for name in ("DisplayIcon", "UninstallString", "QuietUninstallString", "EstimatedSize"):
-                if not entry.get(name):
-                    failures.append(f"uninstall entry has no {name}")
+            standalone(wine, dist, name)
+            upgrade(wine, setup, older, failures)
+            shortcut = installed_as_expected(wine, version, dist, name, failures)
 
             # The separator comes from the regional settings, which wine takes
             # from the locale.
-            compare_typed(wine, "en_US.UTF-8", "1", "2", SMALLER.split())
             compare_typed(wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
             compare_typed(wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
             # The message is German: tesseract's English model may miss the
@@ -190,19 +265,29 @@ def main():
             started_with(wine, "/min", lambda states: "Iconic" in states or "_NET_WM_STATE_HIDDEN" in states,
                          "a minimized window")
 
-            # The uninstaller copies itself away and goes on from there.
-            wine.run(r"C:\Program Files\Compare\Uninstall.exe", "/S")
-            wait_for("the uninstaller to remove the folder", lambda: not os.path.exists(installed), deadline=SLOW)
-            wine.wait_idle()
+            while_running(wine, setup, failures)
+
+            uninstall(wine, INSTALLED)
             if os.path.exists(shortcut):
                 failures.append("the shortcut is left after uninstalling")
             if wine.registry(UNINSTALL_KEY) is not None:
                 failures.append("the uninstall entry is left after uninstalling")
-        except (Failure, subprocess.TimeoutExpired) as error:
+
+            # A folder of the user's choosing, made for the installation.
+            chosen = r"C:\Apps\Tools\Compare"
+            if wine.run(setup, "/S", "/D=" + chosen).returncode != 0:
+                raise Failure(f"the installer failed to install into {chosen}")
+            wine.wait_idle()
+            if not os.path.isfile(wine.path(chosen + r"\Compare.exe")):
+                failures.append(f"/D={chosen} installed elsewhere")
+            uninstall(wine, chosen)
+            if os.path.exists(wine.path(r"C:\Apps")):
+                failures.append(r"uninstalling left C:\Apps, which the installer made")
+        except (Failure, subprocess.TimeoutExpired, OSError) as error:
             failures.append(str(error))
         finally:
             if wine:
-                subprocess.run(["wineserver", "--kill"], env=wine.env, check=False)
+                wine.stop()
             session.stop()
 
     return report(failures)

@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""What a Windows screen reader hears of Compare, under wine: UI Automation,
+the interface Narrator and NVDA read programs through.
+
+A stand-in for UIAutomationCore.dll, put in the private prefix as the
+system's own, records every call Compare makes into UI Automation. A small
+client asks the window for its elements, as a screen reader does first;
+then the test types with real keys on its own X server and reads the record:
+  - the tree: the window, both boxes and both buttons named, the result line
+    as text;
+  - after a verdict, a notification with exactly the verdict; after the
+    same verdict again, another;
+  - after a bad input, the error box's notification with exactly its
+    message, and no notification from the result line it left unchanged.
+    uia_check.py COMPARE_EXE RECORDING_DLL CLIENT_EXE
+"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
+from xsession import Failure, Session, key, report, run, type_text, wait_for, windows_named  # noqa: E402
+from expected_texts import SMALLER, in_box, not_a_number  # noqa: E402
+from wine import SLOW, Wine, environment_file  # noqa: E402
+
+# UI Automation's control types.
+WINDOW, EDIT, BUTTON, TEXT = 50032, 50004, 50000, 50020
+LINE = re.compile(r'^(\w+) (.*)$')
+QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def unquoted(text):
+    return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), text)
+
+
+class Record:
+    """The stand-in's log, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self, kind):
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path, encoding="utf-8") as log:
+            return [match.group(2) for match in map(LINE.match, log.read().splitlines())
+                    if match and match.group(1) == kind]
+
+    def tree(self):
+        """(control type, name) of every element, once the walk ended."""
+        if "end" not in self.lines("tree"):
+            return None
+        elements = []
+        for line in self.lines("tree"):
+            if line != "end":
+                depth, control_type, rest = line.split(" ", 2)
+                elements.append((int(control_type), unquoted(QUOTED.findall(rest)[0])))
+        return elements
+
+    def notifications(self):
+        """(control type of the element, text) of every notification."""
+        found = []
+        for line in self.lines("notification"):
+            kind, processing, control_type, rest = line.split(" ", 3)
+            name, text = (unquoted(q) for q in QUOTED.findall(rest))
+            found.append((int(control_type), text))
+        return found
+
+
+def main():
+    program, recorder, client = (os.path.abspath(path) for path in sys.argv[1:4])
+    session = Session()
+    failures = []
+    with tempfile.TemporaryDirectory() as prefix:
+        overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
+        wine = None
+        try:
+            session.start_x()
+            wine = Wine(session, prefix, WINEDLLOVERRIDES=overrides)
+            wine.boot()
+            shutil.copy(recorder, wine.path(r"C:\windows\system32\uiautomationcore.dll"))
+            record = Record(wine.path(r"C:\uia.log"))
+
+            process = wine.start(program)
+            window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
+            asked = wine.run(client, "Compare")
+            if asked.returncode != 0:
+                raise Failure(f"the client could not ask the window for its elements ({asked.returncode})")
+            tree = wait_for("the element tree", record.tree)
+            for element, what in (((WINDOW, "Compare"), "the window"), ((EDIT, "Number 1"), "the first box"),
+                                  ((EDIT, "Number 2"), "the second box"), ((BUTTON, "Compare"), "Compare"),
+                                  ((BUTTON, "Close"), "Close"), ((TEXT, "Result"), "the result line as text")):
+                if element not in tree:
+                    failures.append(f"{what} is not in the tree as {element}: {tree}")
+
+            run(["xdotool", "windowactivate", "--sync", window])
+            type_text("1")
+            key("Tab")
+            type_text("2")
+            key("Return")
+            verdict = (TEXT, SMALLER)
+            wait_for("the verdict's notification", lambda: verdict in record.notifications())
+            key("Return")
+            wait_for("the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
+
+            # Back to the first box, which selects its text, and a word for it.
+            key("shift+Tab")
+            type_text("x")
+            key("Return")
+            message = in_box(not_a_number("x"))
+            wait_for("the error box's notification",
+                     lambda: any(text == message for _, text in record.notifications()))
+            box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
+            key("Return")
+            wait_for("the error box to close", lambda: box not in windows_named("Compare"))
+            announced = record.notifications()
+            if announced.count(verdict) != 2 or len(announced) != 3:
+                failures.append(f"announced, expected two verdicts and the message: {announced}")
+
+            run(["xdotool", "windowactivate", "--sync", window])
+            key("alt+F4")
+            code = process.wait(timeout=SLOW)
+            if code != 0:
+                failures.append(f"Alt+F4 ended the program with exit status {code}")
+            with open(record.path, encoding="utf-8") as log:
+                print(log.read())
+        except (Failure, OSError) as error:
+            failures.append(str(error))
+        finally:
+            if wine:
+                wine.stop()
+            session.stop()
+    return report(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

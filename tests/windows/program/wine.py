@@ -1,0 +1,56 @@
+"""Windows programs under wine, for the tests that meet them as a user does:
+a private prefix set up as windows/wine.env says, on the test's own display.
+Every wait has a deadline."""
+import os
+import re
+import subprocess
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
+
+
+def environment_file():
+    """windows/wine.env, as NAME=value pairs."""
+    with open(os.path.join(HERE, "..", "..", "..", "windows", "wine.env"), encoding="utf-8") as lines:
+        return dict(match.groups() for match in map(re.compile(r"^([A-Z_]+)=(.*)$").match, lines) if match)
+
+
+class Wine:
+    def __init__(self, session, prefix, **overrides):
+        """A prefix for programs on the session's display; overrides change
+        or add to the environment (WINEDLLOVERRIDES, say)."""
+        self.session = session
+        self.prefix = prefix
+        self.env = dict(os.environ, **environment_file(), WINEPREFIX=prefix)
+        self.env.update(overrides)
+
+    def boot(self):
+        self.run("wineboot", "--init")
+        self.wait_idle()
+
+    def path(self, windows_path):
+        """Where a C: path of the prefix is on this machine."""
+        return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
+
+    def run(self, *args, locale="en_US.UTF-8", timeout=SLOW):
+        return subprocess.run(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
+
+    def start(self, *args, locale="en_US.UTF-8"):
+        return self.session.start(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait_idle(self):
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=SLOW, check=False)
+
+    def stop(self):
+        subprocess.run(["wineserver", "--kill"], env=self.env, check=False)
+
+    def registry(self, key_path):
+        result = self.run("reg", "query", key_path)
+        values = {}
+        for line in result.stdout.splitlines():
+            match = re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)", line)
+            if match:
+                values[match.group(1)] = match.group(3).strip()
+        return values if result.returncode == 0 else None

@@ -1,0 +1,143 @@
+# Makes the Windows delivery in DIST, as a user receives it:
+#   NAME/                   Compare.exe and licences\, as the zip holds them
+#   NAME.zip                that folder
+#   Compare-VERSION-setup.exe   the installer of the same files
+#   compare-VERSION-source.tar.gz   the sources of this version (git archive)
+#   SHA256SUMS              the hashes of all of them
+# The same commit gives the same bytes, wherever and whenever it is built:
+# every time written is the last commit's (SOURCE_DATE_EPOCH, when set), and
+# the zip is written in a fixed order with fixed attributes. With a
+# code-signing certificate (SIGN, from the environment, see the README) the
+# program, the uninstaller and the installer are signed.
+# Run by the dist target with cmake -P.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable PROGRAM SOURCE_DIR VERSION DIST NAME OBJDUMP PYTHON MAKENSIS NSIS_SCRIPT NSIS_DEFINES NSIS_FILES LICENCES
+                 SIGN_SCRIPT)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "Dist.cmake needs -D${variable}=...")
+    endif()
+endforeach()
+
+# The time every output carries.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE no_git)
+    if(no_git OR NOT epoch)
+        set(epoch 0)
+        message(STATUS "Not a git checkout and no SOURCE_DATE_EPOCH: the outputs carry the time 0")
+    endif()
+endif()
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+
+set(stage "${DIST}/${NAME}")
+file(REMOVE_RECURSE "${stage}")
+file(MAKE_DIRECTORY "${stage}")
+file(COPY "${PROGRAM}" DESTINATION "${stage}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+get_filename_component(program_name "${PROGRAM}" NAME)
+
+# One file: it may import only what every Windows has.
+set(windows_dlls advapi32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt netapi32 ole32 oleaut32 setupapi shell32
+                 shlwapi user32 userenv uxtheme version winmm ws2_32 wtsapi32 d3d9 d3d11 dxgi)
+execute_process(COMMAND "${OBJDUMP}" -p "${stage}/${program_name}" OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+set(imported "")
+foreach(import IN LISTS imports)
+    string(REGEX REPLACE "^DLL Name: (.+)\\.[dD][lL][lL]$" "\\1" name "${import}")
+    string(STRIP "${name}" name)
+    string(TOLOWER "${name}" name)
+    list(APPEND imported "${name}")
+    if(NOT name IN_LIST windows_dlls AND NOT name MATCHES "^api-ms-win-")
+        message(FATAL_ERROR "${program_name} imports ${name}.dll, which Windows does not ship: "
+                            "it would not start on its own")
+    endif()
+endforeach()
+list(SORT imported)
+list(JOIN imported ", " imported)
+message(STATUS "${program_name} imports only Windows' own: ${imported}")
+
+# Signed before it is packed, so that the zip and the installer hold the
+# signed program.
+if(DEFINED ENV{COMPARE_SIGN_PKCS12})
+    execute_process(COMMAND "${SIGN_SCRIPT}" "${stage}/${program_name}" COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND NSIS_DEFINES "-DSIGN=${SIGN_SCRIPT}")
+else()
+    message(STATUS "Unsigned: no code-signing certificate given (COMPARE_SIGN_PKCS12)")
+endif()
+
+file(MAKE_DIRECTORY "${stage}/licences")
+foreach(entry IN LISTS LICENCES)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 path)
+    file(COPY_FILE "${path}" "${stage}/licences/${name}")
+endforeach()
+
+# The installer installs exactly these files and removes exactly them again.
+file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
+list(SORT files)
+set(install "")
+set(uninstall "")
+set(folders "")
+set(bytes 0)
+foreach(file IN LISTS files)
+    get_filename_component(folder "${file}" DIRECTORY)
+    string(REPLACE "/" "\\" windows_file "${file}")
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND install "SetOutPath \"$INSTDIR\\${windows_folder}\"\nFile \"/oname=$INSTDIR\\${windows_file}\" \"${stage}/${file}\"\n")
+    string(APPEND uninstall "Delete \"$INSTDIR\\${windows_file}\"\n")
+    if(folder AND NOT folder IN_LIST folders)
+        list(APPEND folders "${folder}")
+    endif()
+    file(SIZE "${stage}/${file}" size)
+    math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+list(SORT folders ORDER DESCENDING) # deepest first
+foreach(folder IN LISTS folders)
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND uninstall "RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+set(nsis_files "${NSIS_FILES}")
+file(WRITE "${nsis_files}" "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${uninstall}!macroend\n"
+    "!define INSTALLED_SIZE_KB ${kilobytes}\n")
+list(LENGTH files count)
+message(STATUS "Staged ${count} files, ${kilobytes} KB, in ${stage}")
+
+# The installer keeps each file's time and the zip writes the epoch: the
+# same either way.
+execute_process(COMMAND touch --no-dereference "--date=@${epoch}" ${files} WORKING_DIRECTORY "${stage}"
+    COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/make-zip.py" "${DIST}/${NAME}.zip" "${stage}"
+    "${NAME}" COMMAND_ERROR_IS_FATAL ANY)
+
+set(outputs "${NAME}.zip" "Compare-${VERSION}-setup.exe")
+execute_process(COMMAND "${MAKENSIS}" -V2 ${NSIS_DEFINES} "-DFILES=${nsis_files}"
+    "-DOUTFILE=${DIST}/Compare-${VERSION}-setup.exe" "${NSIS_SCRIPT}" COMMAND_ERROR_IS_FATAL ANY)
+
+# The sources of exactly this program, for relinking it with another Qt (Qt
+# is LGPL); git's archive is the same for the same commit.
+set(source_archive "compare-${VERSION}-source.tar.gz")
+file(REMOVE "${DIST}/${source_archive}")
+execute_process(COMMAND git -C "${SOURCE_DIR}" archive --format=tar.gz "--prefix=compare-${VERSION}/"
+    "--output=${DIST}/${source_archive}" HEAD RESULT_VARIABLE no_archive ERROR_QUIET)
+if(no_archive)
+    message(WARNING "No source archive: ${SOURCE_DIR} is not a git checkout")
+else()
+    list(APPEND outputs "${source_archive}")
+    execute_process(COMMAND git -C "${SOURCE_DIR}" status --porcelain --untracked-files=no OUTPUT_VARIABLE changed)
+    if(changed)
+        message(WARNING "The source archive holds the last commit; the work tree has changes it does not hold")
+    endif()
+endif()
+
+list(APPEND outputs "${NAME}/${program_name}")
+set(sums "")
+foreach(output IN LISTS outputs)
+    file(SHA256 "${DIST}/${output}" hash)
+    string(APPEND sums "${hash}  ${output}\n")
+endforeach()
+file(WRITE "${DIST}/SHA256SUMS" "${sums}")
+message(STATUS "In ${DIST}:\n${sums}")
