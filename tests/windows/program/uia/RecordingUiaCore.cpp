@@ -30,7 +30,8 @@ void WriteLine(const std::wstring& line)
     static FILE* const log = _wfopen(L"C:\\uia.log", L"ab");
     if (!log)
         return;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
     bytes += '\n';
@@ -82,7 +83,8 @@ void Walk(IRawElementProviderSimple* element, int depth)
 {
     WriteLine(L"tree " + std::to_wstring(depth) + L" " + Element(element) + L" " + Property(element, kAutomationId));
     IRawElementProviderFragment* fragment = nullptr;
-    if (depth > 8 || FAILED(element->QueryInterface(IID_IRawElementProviderFragment, reinterpret_cast<void**>(&fragment))))
+    if (depth > 8
+        || FAILED(element->QueryInterface(IID_IRawElementProviderFragment, reinterpret_cast<void**>(&fragment))))
         return;
     IRawElementProviderFragment* child = nullptr;
     fragment->Navigate(NavigateDirection_FirstChild, &child);
@@ -124,7 +126,7 @@ __declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(
     IRawElementProviderSimple* element, PROPERTYID id, VARIANT /*oldValue*/, VARIANT newValue)
 {
     WriteLine(L"property " + std::to_wstring(id) + L" " + Element(element) + L" "
-        + (newValue.vt == VT_BSTR ? Quoted(newValue.bstrVal) : L"\"\""));
+              + (newValue.vt == VT_BSTR ? Quoted(newValue.bstrVal) : L"\"\""));
     return S_OK;
 }
 
@@ -139,7 +141,7 @@ __declspec(dllexport) HRESULT WINAPI UiaRaiseNotificationEvent(
     IRawElementProviderSimple* element, int kind, int processing, BSTR displayString, BSTR /*activityId*/)
 {
     WriteLine(L"notification " + std::to_wstring(kind) + L" " + std::to_wstring(processing) + L" " + Element(element)
-        + L" " + Quoted(displayString));
+              + L" " + Quoted(displayString));
     return S_OK;
 }
 
