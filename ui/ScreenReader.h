@@ -21,8 +21,9 @@ QAccessible::Role AnnouncingLineRole();
 // a value change that carries text.
 void AnnounceLine(QWidget* line, const QString& text);
 
-// Has screen readers speak an alert box as it opens, with its message. Orca
-// reads an alert's text when told it opened; on Windows the message goes as
-// a notification event, as for a line, since UI Automation readers read a
-// dialog's title and its focused button only.
+// Has screen readers speak an alert box as it opens, with its message; called
+// as it is shown. Orca reads an alert's text when told it opened; on Windows
+// the message goes as a notification event, as for a line, once the box has
+// the focus, since UI Automation readers read a dialog's title and its
+// focused button only.
 void AnnounceAlert(QWidget* box, const QString& message);
