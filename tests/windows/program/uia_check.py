@@ -72,9 +72,18 @@ class Record:
 
 
 def main():
+    failures = []
+
+    def expect(what, condition):
+        """Waits for what is heard; what is not heard is a failure, and the
+        test goes on to the next thing to hear."""
+        try:
+            wait_for(what, condition)
+        except Failure as missed:
+            failures.append(str(missed))
+
     program, recorder, client = (os.path.abspath(path) for path in sys.argv[1:4])
     session = Session()
-    failures = []
     with tempfile.TemporaryDirectory() as prefix:
         overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
         wine = None
@@ -103,17 +112,16 @@ def main():
             type_text("2")
             key("Return")
             verdict = (TEXT, SMALLER)
-            wait_for("the verdict's notification", lambda: verdict in record.notifications())
+            expect("the verdict's notification", lambda: verdict in record.notifications())
             key("Return")
-            wait_for("the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
+            expect("the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
 
             # Back to the first box, which selects its text, and a word for it.
             key("shift+Tab")
             type_text("x")
             key("Return")
             message = in_box(not_a_number("x"))
-            wait_for("the error box's notification",
-                     lambda: any(text == message for _, text in record.notifications()))
+            expect("the error box's notification", lambda: any(text == message for _, text in record.notifications()))
             box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
             key("Return")
             wait_for("the error box to close", lambda: box not in windows_named("Compare"))
@@ -126,11 +134,12 @@ def main():
             code = process.wait(timeout=SLOW)
             if code != 0:
                 failures.append(f"Alt+F4 ended the program with exit status {code}")
-            with open(record.path, encoding="utf-8") as log:
-                print(log.read())
         except (Failure, OSError) as error:
             failures.append(str(error))
         finally:
+            if wine and os.path.exists(wine.path(r"C:\uia.log")):
+                with open(wine.path(r"C:\uia.log"), encoding="utf-8") as log:
+                    print(log.read())
             if wine:
                 wine.stop()
             session.stop()
