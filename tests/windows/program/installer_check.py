@@ -209,12 +209,14 @@ def while_running(wine, setup, failures):
     if code != EXIT_RUNNING:
         failures.append(f"the installer over a running Compare exited with {code}")
     # The uninstaller as "Apps & features" runs it copies itself away and
-    # goes on from there; run in place (_?=), it says how it ended.
-    code = wine.run(UNINSTALLER, "/S", "_?=" + INSTALLED).returncode
+    # goes on from there; run in place (_?=, which takes no quotes, so the
+    # folder's short name), it says how it ended.
+    short = wine.run("winepath", "-s", INSTALLED).stdout.strip()
+    code = wine.run(UNINSTALLER, "/S", "_?=" + short).returncode
     if code != EXIT_RUNNING:
         failures.append(f"the uninstaller of a running Compare exited with {code}")
     wine.run(UNINSTALLER, "/S")
-    wine.wait_idle()
+    wait_for("the uninstaller's copy to end", lambda: not uninstaller_copies(), deadline=SLOW)
     if files_in(wine.path(INSTALLED)) != before:
         failures.append("a running Compare's files changed")
     if wine.registry(UNINSTALL_KEY) is None:
@@ -225,6 +227,13 @@ def while_running(wine, setup, failures):
     wine.wait_idle()
     if code != 0:
         failures.append(f"the installer over a closed Compare exited with {code}")
+
+
+def uninstaller_copies():
+    """The uninstallers running from the temporary folder they copy
+    themselves to (~nsu...)."""
+    listed = subprocess.run(["pgrep", "-f", "~nsu"], capture_output=True, text=True).stdout
+    return listed.split()
 
 
 def uninstall(wine, folder):
