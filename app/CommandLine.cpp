@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -55,9 +56,13 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     if (!parser.isSet(help) && !parser.isSet(version))
         return std::nullopt;
 
-    // A core application needs no display; it gives the help text the
-    // program's name as it was started.
-    QCoreApplication application(argc, argv);
+    // A core application needs no display. Made with the program's file
+    // name alone, it names the program in the help as a user types it, not
+    // with the folder it was started from.
+    QByteArray name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare")).fileName().toLocal8Bit();
+    char* nameAlone[] = {name.data(), nullptr};
+    int one = 1;
+    QCoreApplication application(one, nameAlone);
     QCoreApplication::setApplicationName(TApplication::titleFromExecutable(QCoreApplication::applicationFilePath()));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     // The version as GNU's conventions give it: name and version, then

@@ -11,6 +11,7 @@ In a private wine prefix on the test's own X server:
     with real keys and read off the screen with tesseract, the error box
     too; Alt+F4 ends it with exit status 0; it starts maximized and
     minimized;
+  - asked for help with no console to write to, it shows a message box;
   - while it runs, the installer and the uninstaller, silent, change nothing
     and exit with 3; closed, both succeed;
   - an installation into a folder of the user's choosing leaves nothing,
@@ -273,6 +274,13 @@ def main():
                          and "_NET_WM_STATE_MAXIMIZED_HORZ" in states, "a maximized window")
             started_with(wine, "/min", lambda states: "Iconic" in states or "_NET_WM_STATE_HIDDEN" in states,
                          "a minimized window")
+
+            # Asked for help from the Start menu or Explorer, with no console
+            # to write to: a message box shows it.
+            wine.start("start", "/unix", wine.path(PROGRAM), "/?").wait(timeout=SLOW)
+            wait_to_read(main_window(), ["two numbers", "regional format"], "the help in a message box")
+            key("Return")
+            wait_for("the help's box to close", lambda: not windows_named("Compare"))
 
             while_running(wine, setup, failures)
 
