@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Start-up time (process start to the window mapped on screen) and peak
-memory of two programs, measured in turn on one private X display.
+memory of programs, measured in turn on one private X display, each as a
+ratio to the second, the yardstick.
     bench/startup.py build/app/Compare build/bench/bare_window [RUNS]
-For the Windows build, under wine, from a copy of the staged folder:
-    bench/startup.py --wine build/windows/dist/Compare-<version>-windows-x64 \
-        Compare.exe build/windows/bare_window.exe [RUNS]
+For Windows programs, under wine, each from a copy of its own folder (with
+the DLLs a shared build keeps beside it):
+    bench/startup.py --wine build/windows/dist/Compare-<version>-windows-x64/Compare.exe \
+        build/windows/bench/bare_window.exe [OTHER.exe...] [RUNS]
 """
 import os
 import shutil
@@ -15,7 +17,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "windows", "program"))
 from xsession import Session, key  # noqa: E402
+from wine import environment_file  # noqa: E402
 
 
 def mapped_window(title):
@@ -31,7 +35,7 @@ def one_run(program):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     command = [program]
     if WINE:
-        env.update(WINEPREFIX=WINE, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.update(environment_file(), WINEPREFIX=WINE)
         command = ["wine", program]
     started = time.monotonic()
     process = subprocess.Popen(["/usr/bin/time", "-f", "%M", *command], env=env, stdin=subprocess.DEVNULL,
@@ -54,17 +58,19 @@ def main():
     global WINE
     arguments = sys.argv[1:]
     work = tempfile.TemporaryDirectory()
+    runs = int(arguments.pop()) if arguments[-1].isdigit() else 20
+    names = [a for a in arguments if a != "--wine"]
     if arguments[0] == "--wine":
-        # Both programs in one copy of the staged folder, beside the same DLLs.
-        stage = os.path.join(work.name, "stage")
-        shutil.copytree(arguments[1], stage)
-        shutil.copy2(arguments[3], stage)
-        arguments = [os.path.join(stage, arguments[2]), os.path.join(stage, os.path.basename(arguments[3]))] + arguments[4:]
+        programs = []
+        for number, program in enumerate(arguments[1:]):
+            folder = os.path.join(work.name, str(number))
+            shutil.copytree(os.path.dirname(os.path.abspath(program)), folder)
+            programs.append(os.path.join(folder, os.path.basename(program)))
         WINE = os.path.join(work.name, "prefix")
-        subprocess.run(["wine", "wineboot", "--init"], env=dict(os.environ, WINEPREFIX=WINE, WINEDEBUG="-all"),
+        subprocess.run(["wine", "wineboot", "--init"], env=dict(os.environ, **environment_file(), WINEPREFIX=WINE),
                        capture_output=True)
-    programs = [os.path.abspath(p) for p in arguments[0:2]]
-    runs = int(arguments[2]) if len(arguments) > 2 else 20
+    else:
+        programs = [os.path.abspath(p) for p in arguments]
     session = Session()
     results = {p: ([], []) for p in programs}
     try:
@@ -82,10 +88,10 @@ def main():
             subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=WINE), check=False)
     base_time = statistics.median(results[programs[1]][0])
     base_memory = statistics.median(results[programs[1]][1])
-    for program in programs:
+    for name, program in zip(names, programs):
         times, memory = results[program]
         t, m = statistics.median(times), statistics.median(memory)
-        print(f"{os.path.basename(program):12s} start-up median {t * 1000:6.1f} ms ({t / base_time:.3f}x), "
+        print(f"{name}: start-up median {t * 1000:6.1f} ms ({t / base_time:.3f}x), "
               f"peak RSS median {m / 1024:6.1f} MiB ({m / base_memory:.3f}x), {len(times)} runs")
 
 
