@@ -131,6 +131,14 @@ private slots:
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
+    // The first box with the focus, holding the text, its cursor at the end.
+    QLineEdit* focusedHolding(const QString& text)
+    {
+        form_->Edit1->setText(text);
+        form_->Edit1->setFocus(Qt::OtherFocusReason);
+        form_->Edit1->end(false);
+        return form_->Edit1;
+    }
     void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(target, key, modifiers);
@@ -447,10 +455,7 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
     QFETCH(Insertion, insert);
     QFETCH(bool, byCharacter);
     const QString almost = QStringLiteral("1").repeated(TForm1::kMaxTextLength - 3);
-    QLineEdit* edit = form_->Edit1;
-    edit->setText(almost);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->end(false);
+    QLineEdit* edit = focusedHolding(almost);
 
     insert(edit, QStringLiteral("2345"));
     QTRY_COMPARE(errors_->count, 1);
@@ -469,10 +474,7 @@ void TestForm1::insertionsUpToTheLimitGoIn()
 {
     QFETCH(Insertion, insert);
     const QString almost = QStringLiteral("1").repeated(TForm1::kMaxTextLength - 4);
-    QLineEdit* edit = form_->Edit1;
-    edit->setText(almost);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->end(false);
+    QLineEdit* edit = focusedHolding(almost);
 
     insert(edit, QStringLiteral("2345"));
     QVERIFY(edit->text() == almost + QStringLiteral("2345"));
@@ -490,9 +492,7 @@ void TestForm1::aReplacedSelectionMakesRoom()
 {
     QFETCH(Insertion, insert);
     const QString full = QStringLiteral("1").repeated(TForm1::kMaxTextLength);
-    QLineEdit* edit = form_->Edit1;
-    edit->setText(full);
-    edit->setFocus(Qt::OtherFocusReason);
+    QLineEdit* edit = focusedHolding(full);
     edit->setSelection(full.size() - 4, 4);
 
     insert(edit, QStringLiteral("2345"));

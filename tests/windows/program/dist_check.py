@@ -16,8 +16,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-from xsession import Failure, Session, report  # noqa: E402
-from wine import Wine  # noqa: E402
+from xsession import Failure, report  # noqa: E402
+from wine import private_wine  # noqa: E402
 
 
 def call(args, env=None, cwd=None):
@@ -52,20 +52,11 @@ def throwaway_certificate(folder):
 def installed_uninstaller(setup, prefix):
     """The uninstaller the installer writes, from an installation under
     wine."""
-    session = Session()
-    wine = None
-    try:
-        session.start_x()
-        wine = Wine(session, prefix)
-        wine.boot()
+    with private_wine(prefix) as wine:
         if wine.run(setup, "/S").returncode != 0:
             raise Failure("the signed installer failed")
         wine.wait_idle()
         return wine.path(r"C:\Program Files\Compare\Uninstall.exe")
-    finally:
-        if wine:
-            wine.stop()
-        session.stop()
 
 
 def main():

@@ -31,9 +31,9 @@ from PIL import Image, ImageGrab, ImageOps
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
-from xsession import Failure, Session, key, report, run, type_text, wait_for, windows_named  # noqa: E402
+from xsession import Failure, key, report, run, type_text, wait_for, windows_named  # noqa: E402
 from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
-from wine import SLOW, Wine  # noqa: E402
+from wine import SLOW, private_wine  # noqa: E402
 
 INSTALLED = r"C:\Program Files\Compare"
 PROGRAM = INSTALLED + r"\Compare.exe"
@@ -248,15 +248,9 @@ def main():
     dist, version, older = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
     name = f"Compare-{version}-windows-x64"
     setup = os.path.join(dist, f"Compare-{version}-setup.exe")
-    session = Session()
     failures = []
-    with tempfile.TemporaryDirectory() as prefix:
-        wine = None
+    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix) as wine:
         try:
-            session.start_x()
-            wine = Wine(session, prefix)  # on the display just started
-            wine.boot()
-
             standalone(wine, dist, name)
             upgrade(wine, setup, older, failures)
             shortcut = installed_as_expected(wine, version, dist, name, failures)
@@ -302,11 +296,6 @@ def main():
                 failures.append(r"uninstalling left C:\Apps, which the installer made")
         except (Failure, subprocess.TimeoutExpired, OSError) as error:
             failures.append(str(error))
-        finally:
-            if wine:
-                wine.stop()
-            session.stop()
-
     return report(failures)
 
 

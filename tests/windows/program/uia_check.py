@@ -23,9 +23,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
-from xsession import Failure, Session, key, report, run, type_text, wait_for, windows_named  # noqa: E402
+from xsession import Failure, key, report, run, type_text, wait_for, windows_named  # noqa: E402
 from expected_texts import SMALLER, in_box, not_a_number  # noqa: E402
-from wine import SLOW, Wine, environment_file  # noqa: E402
+from wine import SLOW, environment_file, private_wine  # noqa: E402
 
 # UI Automation's control types.
 WINDOW, EDIT, BUTTON, TEXT = 50032, 50004, 50000, 50020
@@ -71,78 +71,75 @@ class Record:
         return found
 
 
+def expect(failures, what, condition):
+    """Waits for what is to be heard; what is not heard is a failure, and
+    the test goes on to the next thing to hear."""
+    try:
+        wait_for(what, condition)
+    except Failure as missed:
+        failures.append(str(missed))
+
+
+def heard(wine, record, program, client, failures):
+    """Starts the program, asks for its elements, types, and checks what a
+    screen reader was told."""
+    process = wine.start(program)
+    window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
+    asked = wine.run(client, "Compare")
+    if asked.returncode != 0:
+        raise Failure(f"the client could not ask the window for its elements ({asked.returncode})")
+    tree = wait_for("the element tree", record.tree)
+    for element, what in (((WINDOW, "Compare"), "the window"), ((EDIT, "Number 1"), "the first box"),
+                          ((EDIT, "Number 2"), "the second box"), ((BUTTON, "Compare"), "Compare"),
+                          ((BUTTON, "Close"), "Close"), ((TEXT, "Result"), "the result line as text")):
+        if element not in tree:
+            failures.append(f"{what} is not in the tree as {element}: {tree}")
+
+    run(["xdotool", "windowactivate", "--sync", window])
+    type_text("1")
+    key("Tab")
+    type_text("2")
+    key("Return")
+    verdict = (TEXT, SMALLER)
+    expect(failures, "the verdict's notification", lambda: verdict in record.notifications())
+    key("Return")
+    expect(failures, "the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
+
+    # Back to the first box, which selects its text, and a word for it.
+    key("shift+Tab")
+    type_text("x")
+    key("Return")
+    message = in_box(not_a_number("x"))
+    expect(failures, "the error box's notification", lambda: any(text == message for _, text in record.notifications()))
+    box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
+    key("Return")
+    wait_for("the error box to close", lambda: box not in windows_named("Compare"))
+    announced = record.notifications()
+    if announced.count(verdict) != 2 or len(announced) != 3:
+        failures.append(f"announced, expected two verdicts and the message: {announced}")
+
+    run(["xdotool", "windowactivate", "--sync", window])
+    key("alt+F4")
+    code = process.wait(timeout=SLOW)
+    if code != 0:
+        failures.append(f"Alt+F4 ended the program with exit status {code}")
+
+
 def main():
     failures = []
-
-    def expect(what, condition):
-        """Waits for what is heard; what is not heard is a failure, and the
-        test goes on to the next thing to hear."""
-        try:
-            wait_for(what, condition)
-        except Failure as missed:
-            failures.append(str(missed))
-
     program, recorder, client = (os.path.abspath(path) for path in sys.argv[1:4])
-    session = Session()
-    with tempfile.TemporaryDirectory() as prefix:
-        overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
-        wine = None
+    overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
+    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix, WINEDLLOVERRIDES=overrides) as wine:
+        record = Record(wine.path(r"C:\uia.log"))
         try:
-            session.start_x()
-            wine = Wine(session, prefix, WINEDLLOVERRIDES=overrides)
-            wine.boot()
             shutil.copy(recorder, wine.path(r"C:\windows\system32\uiautomationcore.dll"))
-            record = Record(wine.path(r"C:\uia.log"))
-
-            process = wine.start(program)
-            window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
-            asked = wine.run(client, "Compare")
-            if asked.returncode != 0:
-                raise Failure(f"the client could not ask the window for its elements ({asked.returncode})")
-            tree = wait_for("the element tree", record.tree)
-            for element, what in (((WINDOW, "Compare"), "the window"), ((EDIT, "Number 1"), "the first box"),
-                                  ((EDIT, "Number 2"), "the second box"), ((BUTTON, "Compare"), "Compare"),
-                                  ((BUTTON, "Close"), "Close"), ((TEXT, "Result"), "the result line as text")):
-                if element not in tree:
-                    failures.append(f"{what} is not in the tree as {element}: {tree}")
-
-            run(["xdotool", "windowactivate", "--sync", window])
-            type_text("1")
-            key("Tab")
-            type_text("2")
-            key("Return")
-            verdict = (TEXT, SMALLER)
-            expect("the verdict's notification", lambda: verdict in record.notifications())
-            key("Return")
-            expect("the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
-
-            # Back to the first box, which selects its text, and a word for it.
-            key("shift+Tab")
-            type_text("x")
-            key("Return")
-            message = in_box(not_a_number("x"))
-            expect("the error box's notification", lambda: any(text == message for _, text in record.notifications()))
-            box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
-            key("Return")
-            wait_for("the error box to close", lambda: box not in windows_named("Compare"))
-            announced = record.notifications()
-            if announced.count(verdict) != 2 or len(announced) != 3:
-                failures.append(f"announced, expected two verdicts and the message: {announced}")
-
-            run(["xdotool", "windowactivate", "--sync", window])
-            key("alt+F4")
-            code = process.wait(timeout=SLOW)
-            if code != 0:
-                failures.append(f"Alt+F4 ended the program with exit status {code}")
+            heard(wine, record, program, client, failures)
         except (Failure, OSError) as error:
             failures.append(str(error))
         finally:
-            if wine and os.path.exists(wine.path(r"C:\uia.log")):
-                with open(wine.path(r"C:\uia.log"), encoding="utf-8") as log:
+            if os.path.exists(record.path):
+                with open(record.path, encoding="utf-8") as log:
                     print(log.read())
-            if wine:
-                wine.stop()
-            session.stop()
     return report(failures)
 
 

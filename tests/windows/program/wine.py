@@ -1,11 +1,16 @@
 """Windows programs under wine, for the tests that meet them as a user does:
 a private prefix set up as windows/wine.env says, on the test's own display.
 Every wait has a deadline."""
+import contextlib
 import os
 import re
 import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+from xsession import Session  # noqa: E402
+
 SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
 
 
@@ -54,3 +59,20 @@ class Wine:
             if match:
                 values[match.group(1)] = match.group(3).strip()
         return values if result.returncode == 0 else None
+
+
+@contextlib.contextmanager
+def private_wine(prefix, **overrides):
+    """A wine prefix, made and booted on an X server and window manager of
+    the test's own; every process of either is stopped at the end."""
+    session = Session()
+    wine = None
+    try:
+        session.start_x()
+        wine = Wine(session, prefix, **overrides)  # on the display just started
+        wine.boot()
+        yield wine
+    finally:
+        if wine:
+            wine.stop()
+        session.stop()
