@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The Windows delivery made again, as someone checking a release would:
-the same commit built in another folder, later, gives the same bytes
-(SHA256SUMS alike; diffoscope shows what differs where it does not). Then
+the same commit, cloned into another folder and built there later, gives
+the same bytes (SHA256SUMS alike; diffoscope shows what differs where it
+does not). The build checked against must be of that commit, its work tree
+without changes. Then
 made once more with a throw-away self-signed certificate: Compare.exe, the
 installer, and the uninstaller it installs carry signatures that
 osslsigncode verifies against that certificate. The delivery made without
@@ -66,14 +68,18 @@ def main():
     first = os.path.join(build, "dist")
     with tempfile.TemporaryDirectory(prefix="compare-again-") as work:
         try:
-            again = os.path.join(work, "build")
+            clone, again = os.path.join(work, "source"), os.path.join(work, "build")
+            call(["git", "clone", "--quiet", "--no-hardlinks", source, clone])
+            call(["git", "-C", clone, "checkout", "--quiet", call(["git", "-C", source, "rev-parse", "HEAD"]).strip()])
             env = {key: value for key, value in os.environ.items() if not key.startswith("COMPARE_SIGN_")}
-            call(["cmake", "-S", source, "-B", again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
+            call(["cmake", "-S", clone, "-B", again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
                   "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], env=env)
             call(["cmake", "--build", again, "--target", "dist"], env=env)
             second = os.path.join(again, "dist")
             expected, found = sums(first), sums(second)
             if expected != found:
+                if call(["git", "-C", source, "status", "--porcelain", "--untracked-files=no"]):
+                    failures.append("the build checked against has changes its commit does not hold")
                 differing = sorted(name for name in set(expected) | set(found) if expected.get(name) != found.get(name))
                 failures.append(f"made again, these differ: {differing}")
                 if shutil.which("diffoscope"):
