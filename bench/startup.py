@@ -6,7 +6,7 @@ ratio to the second, the yardstick.
 For Windows programs, under wine, each from a copy of its own folder (with
 the DLLs a shared build keeps beside it):
     bench/startup.py --wine build/windows/dist/Compare-<version>-windows-x64/Compare.exe \
-        build/windows/bench/bare_window.exe [OTHER.exe...] [RUNS]
+        build/windows/bare_window.exe [OTHER.exe...] [RUNS]
 """
 import os
 import shutil
@@ -54,6 +54,20 @@ def one_run(program):
     return elapsed, peak_kib
 
 
+def copied_with_its_dlls(program, folder):
+    """A copy of a Windows program with the DLLs and Qt plugin folders that
+    stand beside it (none for a program linked statically)."""
+    source = os.path.dirname(os.path.abspath(program))
+    os.makedirs(folder)
+    for name in os.listdir(source):
+        path = os.path.join(source, name)
+        if name == os.path.basename(program) or name.lower().endswith(".dll"):
+            shutil.copy2(path, folder)
+        elif name in ("platforms", "styles") and os.path.isdir(path):
+            shutil.copytree(path, os.path.join(folder, name))
+    return os.path.join(folder, os.path.basename(program))
+
+
 def main():
     global WINE
     arguments = sys.argv[1:]
@@ -63,9 +77,7 @@ def main():
     if arguments[0] == "--wine":
         programs = []
         for number, program in enumerate(arguments[1:]):
-            folder = os.path.join(work.name, str(number))
-            shutil.copytree(os.path.dirname(os.path.abspath(program)), folder)
-            programs.append(os.path.join(folder, os.path.basename(program)))
+            programs.append(copied_with_its_dlls(program, os.path.join(work.name, str(number))))
         WINE = os.path.join(work.name, "prefix")
         subprocess.run(["wine", "wineboot", "--init"], env=dict(os.environ, **environment_file(), WINEPREFIX=WINE),
                        capture_output=True)
