@@ -208,7 +208,7 @@ void MarkRunning()
 #ifdef Q_OS_WIN
     // Held until the process ends, however it ends; in the global namespace,
     // so that an installer sees it whichever user's session runs the program.
-    static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"Global\\" COMPARE_APP_ID);
+    static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"" COMPARE_RUNNING_MARK);
     Q_UNUSED(mark);
 #endif
 }

@@ -7,8 +7,8 @@
 # The same commit gives the same bytes, wherever and whenever it is built:
 # every time written is the last commit's (SOURCE_DATE_EPOCH, when set), and
 # the zip is written in a fixed order with fixed attributes. With a
-# code-signing certificate (SIGN, from the environment, see the README) the
-# program, the uninstaller and the installer are signed.
+# code-signing certificate (COMPARE_SIGN_PKCS12 in the environment, see
+# SIGN_SCRIPT) the program, the uninstaller and the installer are signed.
 # Run by the dist target with cmake -P.
 cmake_minimum_required(VERSION 3.25)
 
@@ -100,8 +100,7 @@ foreach(folder IN LISTS folders)
     string(APPEND uninstall "RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
 math(EXPR kilobytes "(${bytes} + 1023) / 1024")
-set(nsis_files "${NSIS_FILES}")
-file(WRITE "${nsis_files}" "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${uninstall}!macroend\n"
+file(WRITE "${NSIS_FILES}" "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${uninstall}!macroend\n"
     "!define INSTALLED_SIZE_KB ${kilobytes}\n")
 list(LENGTH files count)
 message(STATUS "Staged ${count} files, ${kilobytes} KB, in ${stage}")
@@ -114,7 +113,7 @@ execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/make-zip.py" "${D
     "${NAME}" COMMAND_ERROR_IS_FATAL ANY)
 
 set(outputs "${NAME}.zip" "Compare-${VERSION}-setup.exe")
-execute_process(COMMAND "${MAKENSIS}" -V2 ${NSIS_DEFINES} "-DFILES=${nsis_files}"
+execute_process(COMMAND "${MAKENSIS}" -V2 ${NSIS_DEFINES} "-DFILES=${NSIS_FILES}"
     "-DOUTFILE=${DIST}/Compare-${VERSION}-setup.exe" "${NSIS_SCRIPT}" COMMAND_ERROR_IS_FATAL ANY)
 
 # The sources of exactly this program, for relinking it with another Qt (Qt
