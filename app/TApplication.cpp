@@ -102,7 +102,11 @@ void TApplication::showErrorBox(const QString& message)
     }
     if (previousWindow) {
         previousWindow->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 waits for the platform to confirm; told at once, the focus
+        // below lands in the window at once.
         setActiveWindow(previousWindow);
+#endif
     }
     if (previousFocus)
         previousFocus->setFocus(Qt::ActiveWindowFocusReason);

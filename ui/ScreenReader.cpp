@@ -7,11 +7,20 @@
 
 namespace {
 
-#ifdef Q_OS_WIN
+// Sends what a reader is to speak of a widget; every system's bridge turns
+// it into its own event (AT-SPI's announcement, UI Automation's
+// notification).
 void Notify(QWidget* source, const QString& text)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(source, text);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Qt 6.4's UI Automation bridge raises a notification for a value change
+    // that carries text; AT-SPI has no event with text of its own.
     QAccessibleValueChangeEvent notification(source, text);
     QAccessible::updateAccessibility(&notification);
+#endif
 }
 
 // Notifies once the box is active and its focus set: a reader speaks the
@@ -26,8 +35,7 @@ protected:
     {
         if (watched == box_ && event->type() == QEvent::WindowActivate) {
             // Queued: the focus is set after the window is activated.
-            QMetaObject::invokeMethod(
-                box_, [box = box_, text = text_] { Notify(box, text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(box_, [box = box_, text = text_] { Notify(box, text); }, Qt::QueuedConnection);
             deleteLater();
         }
         return false;
@@ -37,41 +45,42 @@ private:
     QWidget* box_;
     QString text_;
 };
+
+// Before Qt 6.8 a reader on Linux is told through what it does with
+// elements: it speaks a notification as it is shown and an alert as it
+// opens, reading their names and text.
+constexpr bool kTellByElements =
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) || defined(Q_OS_WIN)
+    false;
+#else
+    true;
 #endif
 
 } // namespace
 
 QAccessible::Role AnnouncingLineRole()
 {
-#ifdef Q_OS_WIN
-    return QAccessible::StaticText;
-#else
-    return QAccessible::Notification;
-#endif
+    return kTellByElements ? QAccessible::Notification : QAccessible::StaticText;
 }
 
 void AnnounceLine(QWidget* line, const QString& text)
 {
-#ifdef Q_OS_WIN
-    Notify(line, text);
-#else
-    // AT-SPI has no event that carries text for an element without a value:
-    // the reader reads the line's name.
-    Q_UNUSED(text);
+    if (!kTellByElements) {
+        Notify(line, text);
+        return;
+    }
     QAccessibleEvent changed(line, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     QAccessibleEvent shown(line, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-#endif
 }
 
 void AnnounceAlert(QWidget* box, const QString& message)
 {
-#ifdef Q_OS_WIN
-    box->installEventFilter(new NotifyWhenActive(box, message));
-#else
-    Q_UNUSED(message);
+    if (!kTellByElements) {
+        box->installEventFilter(new NotifyWhenActive(box, message));
+        return;
+    }
     QAccessibleEvent alert(box, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-#endif
 }

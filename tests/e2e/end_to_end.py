@@ -50,7 +50,7 @@ def find(root, predicate):
 
 
 def labels_with_text(root, text):
-    return find(root, lambda a: a.getRoleName() == "label" and a.name == text)
+    return find(root, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == text)
 
 
 def check_box_structure(message, expected):
@@ -60,14 +60,14 @@ def check_box_structure(message, expected):
     if text.getText(0, -1) != expected:
         raise Failure(f"the message's text interface holds {text.getText(0, -1)[:80]!r}")
     alert = message.parent
-    if alert.getRoleName() != "alert":
+    if alert.getRole() != pyatspi.ROLE_ALERT:
         raise Failure(f"the box's role: {alert.getRoleName()!r}")
     children = [alert.getChildAtIndex(i) for i in range(alert.childCount)]
     unnamed = [child.getRoleName() for child in children if not child.name]
     if unnamed:
         raise Failure(f"unnamed parts of the box: {unnamed}")
     focused = wait_for("OK alone to have the focus", lambda: (
-        lambda found: found if [c.getRoleName() for c in found] == ["push button"] else None)(
+        lambda found: found if [c.getRole() for c in found] == [pyatspi.ROLE_PUSH_BUTTON] else None)(
         [c for c in children if c.getState().contains(pyatspi.STATE_FOCUSED)]))
     if focused[0].name != "OK":
         raise Failure(f"the focused part of the box is {focused[0].name!r}")
@@ -103,10 +103,12 @@ def check_compare_and_error(session, program):
         raise Failure(f"window title {title!r}")
 
     frame = application.getChildAtIndex(0) if application.childCount else None
-    if frame is None or frame.getRoleName() != "frame" or frame.name != "Compare":
+    if frame is None or frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "Compare":
         raise Failure(f"the window to a screen reader: {frame and frame.getRoleName()!r} {frame and frame.name!r}")
-    panel = wait_for("the result line",
-                     lambda: find(application, lambda a: a.getRoleName() == "notification" and a.name == "Result"))
+    # A label; a notification where Qt has no announcements (before 6.8),
+    # which Orca speaks as it is shown.
+    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == "Result" and a.getRole() in (
+        pyatspi.ROLE_LABEL, pyatspi.ROLE_NOTIFICATION)))
     type_text("3,5")
     key("Tab")
     type_text("3,50")
@@ -194,6 +196,11 @@ class ScreenReader:
             # SPEECH OUTPUT: 'text' {voice settings}
             return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?$", log.read(), re.MULTILINE)
 
+    def check_said(self, text, times):
+        said = [line for line in self.spoken() if text in line]
+        if len(said) != times:
+            raise Failure(f"Orca said {text!r} {len(said)} times, not {times}: {said}")
+
     def wait_to_say(self, text, times=1):
         said = wait_for(f"Orca to say {text!r} {times} time(s)",
                         lambda: [line for line in self.spoken() if text in line][times - 1:])
@@ -219,6 +226,9 @@ def check_spoken_verdict(session, program):
         wait_for("the window to be active again", lambda: active_window() == window)
         key("alt+F4")
         end_with_exit_code_zero(process)
+        # Nothing said twice: each verdict once a press, the message once.
+        reader.check_said(SMALLER, 2)
+        reader.check_said(in_box(not_a_number("5x")), 1)
 
 
 def main():

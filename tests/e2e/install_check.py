@@ -13,7 +13,6 @@ import tempfile
 from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
 
 
-
 def expected_files(app_id, program):
     return sorted([
         f"bin/{program}",
@@ -49,8 +48,8 @@ def check(build, prefix, app_id, program):
     if files != expected:
         raise Failure(f"installed {files}, expected {expected}")
     desktop = os.path.join(prefix, f"share/applications/{app_id}.desktop")
-    run(["desktop-file-validate", desktop])
-    run(["appstreamcli", "validate", "--no-net", os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")])
+    validate(["desktop-file-validate", desktop])
+    validate(["appstreamcli", "validate", "--no-net", os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")])
     entry = desktop_entry(desktop)
     installed_program = os.path.join(prefix, "bin", program)
     # The launcher reaches our program whatever PATH says.
@@ -58,6 +57,15 @@ def check(build, prefix, app_id, program):
     if entry.get("Name") != "Compare" or entry.get("Icon") != app_id or exec_path != installed_program:
         raise Failure(f"launcher entry: {entry}")
     start_and_close(installed_program, entry)
+
+
+def validate(command):
+    """A validator passes by its exit code; what it said, on either stream,
+    goes with its failure."""
+    result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    if result.returncode != 0:
+        said = "\n".join(stream.strip() for stream in (result.stdout, result.stderr) if stream.strip())
+        raise Failure(f"{command[0]} exit {result.returncode}: {said}")
 
 
 def start_and_close(program, entry):

@@ -109,7 +109,7 @@ void TestApplication::init()
 {
     form_ = std::make_unique<TForm1>(*App());
     form_->show();
-    QApplication::setActiveWindow(form_.get());
+    form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 

@@ -153,7 +153,7 @@ void TestForm1::init()
     errors_ = std::make_unique<Recorded>();
     form_ = std::make_unique<TForm1>(*errors_);
     form_->show();
-    QApplication::setActiveWindow(form_.get());
+    form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
@@ -597,11 +597,10 @@ void TestForm1::screenReaderNamesAndVerdict()
     QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
     QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
 
-    // The result line keeps its text as its name. On Linux it is a
-    // notification, which Orca speaks when it is shown, wherever the focus
-    // is (the end-to-end test listens for it over AT-SPI); UI Automation has
-    // no such element, and reads it as text.
-#ifdef Q_OS_WIN
+    // The result line keeps its text as its name: text to a reader, or, on
+    // Linux before Qt 6.8, a notification, which Orca speaks when it is
+    // shown (the end-to-end test listens for it over AT-SPI).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) || defined(Q_OS_WIN)
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::StaticText);
 #else
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::Notification);
