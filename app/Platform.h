@@ -1,4 +1,6 @@
-// The one place that knows which system the program runs on.
+// What differs from one system to another, behind one interface: each
+// system has a file of its own (Platform_win.cpp, Platform_unix.cpp,
+// Platform_mac.cpp, and Platform_posix.cpp for what the last two share).
 #pragma once
 
 #include <QString>

@@ -5,8 +5,8 @@ ratio to the second, the yardstick.
     bench/startup.py build/app/Compare build/bench/bare_window [RUNS]
 For Windows programs, under wine, each from a copy of its own folder (with
 the DLLs a shared build keeps beside it):
-    bench/startup.py --wine build/windows/dist/Compare-<version>-windows-x64/Compare.exe \
-        build/windows/bare_window.exe [OTHER.exe...] [RUNS]
+    bench/startup.py --wine build-windows/dist/Compare-<version>-windows-x64/Compare.exe \
+        build-windows/bare_window.exe [OTHER.exe...] [RUNS]
 """
 import os
 import shutil

@@ -1,7 +1,7 @@
 // What screen readers are told of news the user should hear at once,
-// wherever the focus is: a verdict, an error. Their bridges listen for
-// different things, so this is the one place in the window that knows which
-// system it runs on.
+// wherever the focus is: a verdict, an error. With Qt 6.8 and later an
+// announcement on every system (ScreenReader.cpp); before it, on Linux,
+// what Orca does with elements (ScreenReader_qt64.cpp).
 #pragma once
 
 #include <QAccessible>
@@ -9,21 +9,16 @@
 class QString;
 class QWidget;
 
-// The role of a line that shows results as they come. On Linux a
-// notification, which Orca (AT-SPI) speaks whenever it is shown; on Windows
-// text, since UI Automation has no notification element and would make it
-// a Custom one, which screen readers do not read as text.
+// The role of a line that shows results as they come: text; before Qt 6.8
+// a notification, which Orca speaks whenever it is shown.
 QAccessible::Role AnnouncingLineRole();
 
 // Has screen readers speak what the line now says, also when it says the
-// same as before. Orca speaks the shown notification; Narrator and NVDA (UI
-// Automation) speak a notification event with the text, which Qt raises for
-// a value change that carries text.
+// same as before.
 void AnnounceLine(QWidget* line, const QString& text);
 
-// Has screen readers speak an alert box as it opens, with its message; called
-// as it is shown. Orca reads an alert's text when told it opened; on Windows
-// the message goes as a notification event, as for a line, once the box has
-// the focus, since UI Automation readers read a dialog's title and its
-// focused button only.
+// Has screen readers speak an alert box's message as it opens; called as it
+// is shown. The message follows the box's focused button, which a reader
+// speaks first; before Qt 6.8 Orca reads an alert's text when told it
+// opened.
 void AnnounceAlert(QWidget* box, const QString& message);

@@ -4,6 +4,8 @@
 #   Compare-VERSION-setup.exe   the installer of the same files
 #   compare-VERSION-source.tar.gz   the sources of this version (git archive)
 #   SHA256SUMS              the hashes of all of them
+#   NAME.buildinfo          the packages it was built with, as Debian's
+#                           .buildinfo lists them, for anyone rebuilding it
 # The same commit gives the same bytes, wherever and whenever it is built:
 # every time written is the last commit's (SOURCE_DATE_EPOCH, when set), and
 # the zip is written in a fixed order with fixed attributes. With a
@@ -140,3 +142,26 @@ foreach(output IN LISTS outputs)
 endforeach()
 file(WRITE "${DIST}/SHA256SUMS" "${sums}")
 message(STATUS "In ${DIST}:\n${sums}")
+
+# What it was built with: the same packages give the same bytes. The Qt
+# built into the program is that of Debian's qt6-base source the host's Qt
+# tools come from (windows/build-qt).
+find_program(dpkg_query dpkg-query)
+if(dpkg_query)
+    execute_process(COMMAND "${dpkg_query}" -W "-f=\${source:Version}" qt6-base-dev-tools OUTPUT_VARIABLE qt_source)
+    execute_process(COMMAND "${dpkg_query}" -W "-f=\${db:Status-Abbrev} \${Package} (= \${Version})\n"
+        OUTPUT_VARIABLE installed COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "(^|\n)ii  [^\n]+" installed "${installed}")
+    list(TRANSFORM installed REPLACE "^\n?ii  " " ")
+    list(SORT installed)
+    list(JOIN installed ",\n" installed)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(READ /etc/debian_version debian_version)
+    string(STRIP "${debian_version}" debian_version)
+    file(WRITE "${DIST}/${NAME}.buildinfo"
+        "Format: 1.0\nSource: compare\nVersion: ${VERSION}\nBuild-Origin: Debian ${debian_version}\n"
+        "Build-Architecture: ${architecture}\nQt-Source: qt6-base (= ${qt_source})\n"
+        "Installed-Build-Depends:\n${installed}\n")
+else()
+    message(STATUS "No record of the packages built with: not a Debian system")
+endif()

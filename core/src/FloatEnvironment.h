@@ -31,6 +31,7 @@ public:
     }
     ~FloatEnvironmentGuard()
     {
+        // The caller's modes and flags, whatever the conversion raised.
         _mm_setcsr(saved_);
     }
 
@@ -47,6 +48,7 @@ private:
     }
     ~FloatEnvironmentGuard()
     {
+        // The caller's modes and flags, whatever the conversion raised.
         std::fesetenv(&saved_);
     }
 

@@ -42,7 +42,9 @@ def main():
     for what, env, args in (("no display", {}, ()),
                             ("a wrong display", {"DISPLAY": ":4242"}, ()),
                             ("a mistyped option", {}, ("--ver",)),
-                            ("a missing plugin", {"WAYLAND_DISPLAY": "wayland-42", "QT_QPA_PLATFORM": "wayland"}, ())):
+                            # A name no release ships: which plugins there are
+                            # differs from release to release.
+                            ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ())):
         result = run(program, *args, env=env)
         lines = result.stderr.splitlines()
         expect(result.returncode == 1 and len(lines) == 1 and "no display could be opened" in lines[0]

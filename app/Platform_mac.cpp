@@ -1,0 +1,26 @@
+// macOS, not built here yet: the user's region as Qt reads it from the
+// system, and one display.
+#include "Platform.h"
+
+#include <QLocale>
+
+char32_t SystemDecimalSeparator()
+{
+    const auto codePoints = QLocale::system().decimalPoint().toUcs4();
+    return codePoints.isEmpty() ? U'.' : codePoints.front();
+}
+
+void WatchRegionalSettings(QCoreApplication& /*application*/)
+{
+    // A change of region reaches Qt, which sends LocaleChange itself.
+}
+
+QString DecimalSeparatorSetting()
+{
+    return QStringLiteral("the decimal separator of your region (System Settings, Language & Region)");
+}
+
+QString DisplayChoice()
+{
+    return {}; // one display, the system's own
+}

@@ -1,0 +1,28 @@
+// What Unix-like systems share, macOS included: a window shows as asked, the
+// command line's words go to the standard streams, and no installer needs
+// to know the program runs.
+#include "Platform.h"
+
+#include <QWidget>
+
+#include <cstdio>
+
+void ShowAsStarted(QWidget& window)
+{
+    // No show command to honour.
+    window.show();
+}
+
+QString SystemHelpSwitch()
+{
+    return {};
+}
+
+bool TellUser(const QString& text, Stream stream, const QString& /*title*/)
+{
+    std::FILE* file = stream == Stream::Output ? stdout : stderr;
+    std::fputs(text.toLocal8Bit().constData(), file);
+    return std::fflush(file) == 0;
+}
+
+void MarkRunning() {}
