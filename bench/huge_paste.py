@@ -21,7 +21,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+# The display and wine helpers the tests use.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from xsession import Failure, Session, active_window, key, wait_for, windows_named  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")

@@ -19,10 +19,8 @@ import tempfile
 
 import pyatspi
 
-from xsession import Failure, Session, active_window, key, run, type_text, wait_for, windows_named
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expected"))
-from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
+from expected_texts import SAME, SMALLER, in_box, not_a_number
+from xsession import Failure, Session, active_window, key, report, run, type_text, wait_for, windows_named
 
 ORCA = "/usr/bin/orca"
 
@@ -243,12 +241,10 @@ def main():
         else:
             print(f"not checked: the spoken verdict ({ORCA} is not installed)")
     except Failure as failure:
-        print("FAILED:", failure)
-        return 1
+        return report([str(failure)])
     finally:
         session.stop()
-    print("passed")
-    return 0
+    return report([])
 
 
 if __name__ == "__main__":

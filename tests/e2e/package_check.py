@@ -10,8 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from install_check import desktop_entry, expected_files, start_and_close
-from xsession import Failure, run
+from desktop import desktop_entry, expected_files, start_and_close
+from xsession import Failure, report, run
 
 # Debian's own additions beside the program's files.
 DEBIAN_FILES = ["share/doc/compare/changelog.gz", "share/doc/compare/copyright"]
@@ -56,10 +56,8 @@ def main():
             raise Failure(f"the package holds {files}, expected {expected}")
         check_program(debs[0], app_id, program)
     except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    print("passed")
-    return 0
+        return report([str(failure)])
+    return report([])
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import os
 import subprocess
 import sys
 
-from install_check import desktop_entry, start_and_close
+from desktop import desktop_entry, start_and_close
 from xsession import Failure, report, run
 
 

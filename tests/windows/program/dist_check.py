@@ -16,10 +16,8 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-from xsession import Failure, report  # noqa: E402
-from wine import private_wine  # noqa: E402
+from xsession import Failure, report
+from wine import private_wine
 
 
 def call(args, env=None, cwd=None):

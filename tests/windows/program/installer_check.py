@@ -26,14 +26,10 @@ import sys
 import tempfile
 import zipfile
 
-from PIL import Image, ImageGrab, ImageOps
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
-from xsession import Failure, key, report, run, type_text, wait_for, windows_named  # noqa: E402
-from expected_texts import SAME, SMALLER, in_box, not_a_number  # noqa: E402
-from wine import SLOW, private_wine  # noqa: E402
+from xsession import Failure, key, report, run, type_text, wait_for, windows_named
+from expected_texts import SAME, SMALLER, in_box, not_a_number
+from wine import SLOW, private_wine
+from screen import wait_to_read
 
 INSTALLED = r"C:\Program Files\Compare"
 PROGRAM = INSTALLED + r"\Compare.exe"
@@ -41,38 +37,6 @@ UNINSTALLER = INSTALLED + r"\Uninstall.exe"
 UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 UNINSTALL_KEY = UNINSTALL_KEYS + r"\Compare"
 EXIT_RUNNING = 3
-
-
-def read_window(window):
-    """The texts tesseract reads off a window, one for each way of preparing
-    the picture: small screen text reads best enlarged, and sometimes best as
-    black on white alone."""
-    geometry = run(["xdotool", "getwindowgeometry", "--shell", window])
-    g = dict(line.split("=", 1) for line in geometry.split())
-    left, top = int(g["X"]), int(g["Y"])
-    box = (left, top, left + int(g["WIDTH"]), top + int(g["HEIGHT"]))
-    grey = ImageOps.grayscale(ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"]))
-    readings = []
-    for scale, threshold in ((3, None), (4, 150), (4, None), (5, 180)):
-        image = grey.resize((grey.width * scale, grey.height * scale), Image.LANCZOS)
-        if threshold:
-            image = image.point(lambda p: 255 if p > threshold else 0)
-        with tempfile.NamedTemporaryFile(suffix=".png") as picture:
-            image.save(picture.name)
-            readings.append(" ".join(run(["tesseract", picture.name, "stdout", "--psm", "6"]).split()))
-    return readings
-
-
-def wait_to_read(window, words, what):
-    seen = []
-
-    def reads():
-        seen[:] = read_window(window)
-        return any(all(word.lower() in reading.lower() for word in words) for reading in seen)
-    try:
-        wait_for(what, reads)
-    except Failure:
-        raise Failure(f"{what}: the screen reads {seen!r}") from None
 
 
 def main_window():

@@ -20,12 +20,9 @@ import shutil
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "expected"))
-from xsession import Failure, key, report, run, type_text, wait_for, windows_named  # noqa: E402
-from expected_texts import SMALLER, in_box, not_a_number  # noqa: E402
-from wine import SLOW, environment_file, private_wine  # noqa: E402
+from xsession import Failure, key, report, run, type_text, wait_for, windows_named
+from expected_texts import SMALLER, in_box, not_a_number
+from wine import SLOW, environment_file, private_wine
 
 # UI Automation's control types.
 WINDOW, EDIT, BUTTON, TEXT = 50032, 50004, 50000, 50020

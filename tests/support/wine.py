@@ -5,18 +5,17 @@ import contextlib
 import os
 import re
 import subprocess
-import sys
+
+from xsession import Session
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
-from xsession import Session  # noqa: E402
 
 SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
 
 
 def environment_file():
     """windows/wine.env, as NAME=value pairs."""
-    with open(os.path.join(HERE, "..", "..", "..", "windows", "wine.env"), encoding="utf-8") as lines:
+    with open(os.path.join(HERE, "..", "..", "windows", "wine.env"), encoding="utf-8") as lines:
         return dict(match.groups() for match in map(re.compile(r"^([A-Z_]+)=(.*)$").match, lines) if match)
 
 

@@ -3,7 +3,7 @@ file the C++ tests are made to read, so that they are written out once."""
 import os
 import re
 
-_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "expected-texts.txt")
+_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expected", "expected-texts.txt")
 
 
 def _read():

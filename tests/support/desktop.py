@@ -1,0 +1,49 @@
+"""What a desktop sees of an installed Compare: its files, its launcher
+entry, and the program starting under a real X server and closing."""
+import os
+
+from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
+
+
+def expected_files(app_id, program):
+    return sorted([
+        f"bin/{program}",
+        f"share/applications/{app_id}.desktop",
+        f"share/metainfo/{app_id}.metainfo.xml",
+        f"share/man/man1/{program}.1",
+        f"share/icons/hicolor/32x32/apps/{app_id}.png",
+        f"share/icons/hicolor/64x64/apps/{app_id}.png",
+        f"share/icons/hicolor/scalable/apps/{app_id}.svg",
+    ])
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            if "=" in line and not line.startswith("#"):
+                name, value = line.rstrip("\n").split("=", 1)
+                entry[name] = value
+    return entry
+
+
+def start_and_close(program, entry):
+    """Starts the program under a real X server: its window must carry the
+    launcher's window class and an icon, and Alt+F4 end it with code 0."""
+    session = Session()
+    try:
+        session.start_x()
+        process = session.start([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+        window = wait_for(f"the window of {program}", lambda: windows_named("Compare"))[0]
+        wait_for("the window to be active", lambda: active_window() == window)
+        wm_class = run(["xprop", "-id", window, "WM_CLASS"])
+        if f'"{entry["StartupWMClass"]}"' not in wm_class:
+            raise Failure(f"window class {wm_class.strip()} does not match the launcher")
+        if "_NET_WM_ICON(CARDINAL)" not in run(["xprop", "-id", window, "_NET_WM_ICON"], check=False):
+            raise Failure("the window carries no icon")
+        key("alt+F4")
+        wait_for("the program to end", lambda: process.poll() is not None)
+        if process.returncode != 0:
+            raise Failure(f"exit code {process.returncode}")
+    finally:
+        session.stop()

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""The program's look under wine, as Windows 11 and Windows 10 users see it:
+on Windows 11 it follows the dark or light setting ("Choose your app mode",
+AppsUseLightTheme), the main window and the error box alike, and its words
+read on either; on Windows 10 it stays light, as there Qt's style has no
+dark look.
+    look_check.py PROGRAM [SCREENSHOT_FOLDER]
+With a folder, the dark window's picture is left there for the README.
+Every wait has a deadline; every process started is stopped at the end.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from xsession import Failure, key, report, run, type_text, wait_for, windows_named
+from expected_texts import SMALLER
+from wine import SLOW, private_wine
+from screen import brightness, picture, wait_to_read
+
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+DARK_BELOW, LIGHT_ABOVE = 90, 160  # mean grey of a dark and of a light window
+
+
+def set_system(wine, version, dark):
+    """The Windows version wine reports, and the app mode setting."""
+    for args in (("reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", version, "/f"),
+                 ("reg", "add", PERSONALIZE, "/v", "AppsUseLightTheme", "/t", "REG_DWORD",
+                  "/d", "0" if dark else "1", "/f")):
+        if wine.run(*args).returncode != 0:
+            raise Failure(f"wine {' '.join(args)} failed")
+    wine.wait_idle()
+
+
+def check_shade(window, dark, what):
+    shade = brightness(window)
+    if (shade >= DARK_BELOW) if dark else (shade <= LIGHT_ABOVE):
+        raise Failure(f"{what} is not {'dark' if dark else 'light'}: mean grey {shade:.0f}")
+    print(f"{what}: mean grey {shade:.0f}")
+
+
+def look(wine, program, version, dark, screenshots):
+    what = f"{version}, {'dark' if dark else 'light'} setting"
+    set_system(wine, version, dark)
+    process = wine.start(program)
+    window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
+    run(["xdotool", "windowactivate", "--sync", window])
+    wait_to_read(window, ["Number", "Compare", "Close"], f"the window's words ({what})")
+    type_text("3")
+    key("Tab")
+    type_text("5")
+    key("Return")
+    wait_to_read(window, SMALLER.split(), f"the verdict ({what})")
+    check_shade(window, dark and version == "win11", f"the window ({what})")
+    if screenshots and dark and version == "win11":
+        picture(window).save(os.path.join(screenshots, "screenshot-windows-dark.png"))
+
+    type_text("x")
+    key("Return")
+    box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
+    wait_to_read(box, ["kein", "kommawert"], f"the error box ({what})")
+    check_shade(box, dark and version == "win11", f"the error box ({what})")
+    key("Return")
+    wait_for("the error box to close", lambda: box not in windows_named("Compare"))
+    run(["xdotool", "windowactivate", "--sync", window])
+    key("alt+F4")
+    if process.wait(timeout=SLOW) != 0:
+        raise Failure(f"Alt+F4 ended the program with exit status {process.returncode}")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    screenshots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    failures = []
+    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix) as wine:
+        for version, dark in (("win11", True), ("win11", False), ("win10", True)):
+            try:
+                look(wine, program, version, dark, screenshots)
+            except (Failure, subprocess.TimeoutExpired) as error:
+                failures.append(str(error))
+    return report(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
