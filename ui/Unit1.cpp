@@ -100,8 +100,7 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent) : QWidget(parent), repo
     // Enter acts on the default button, or on Close while Close has the
     // focus. A plain window has no default-button machinery, so the
     // focusable controls pass Enter here.
-    for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Button1),
-             static_cast<QWidget*>(Button2)})
+    for (QWidget* control : focusableControls())
         control->installEventFilter(this);
     Edit1->setFocus(Qt::OtherFocusReason);
 }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 // The controls (Panel1, GroupBox1, Edit1, Edit2, Label1, Label2, Panel2,
 // Button1, Button2) come from the stored form, built by uic.
 class TForm1 : public QWidget, public Ui_TForm1 {
@@ -24,6 +26,9 @@ public:
 
     // Text height / 13: the factor the stored layout was scaled by.
     double layoutScale() const { return scale_; }
+
+    // The controls the keyboard reaches, in their tab order.
+    std::array<QWidget*, 4> focusableControls() const { return {Edit1, Edit2, Button1, Button2}; }
 
     // The most characters a box takes from the keyboard, the clipboard or a
     // drop. Numbers are short; a box holding megabytes would lay out its

@@ -15,7 +15,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable PROGRAM SOURCE_DIR VERSION DIST NAME OBJDUMP PYTHON MAKENSIS NSIS_SCRIPT NSIS_DEFINES NSIS_FILES LICENCES
-                 SIGN_SCRIPT)
+                 SIGN_SCRIPT HOMEPAGE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "Dist.cmake needs -D${variable}=...")
     endif()
@@ -63,7 +63,7 @@ message(STATUS "${program_name} imports only Windows' own: ${imported}")
 # Signed before it is packed, so that the zip and the installer hold the
 # signed program.
 if(DEFINED ENV{COMPARE_SIGN_PKCS12})
-    execute_process(COMMAND "${SIGN_SCRIPT}" "${stage}/${program_name}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${SIGN_SCRIPT}" "${stage}/${program_name}" Compare "${HOMEPAGE}" COMMAND_ERROR_IS_FATAL ANY)
     list(APPEND NSIS_DEFINES "-DSIGN=${SIGN_SCRIPT}")
 else()
     message(STATUS "Unsigned: no code-signing certificate given (COMPARE_SIGN_PKCS12)")

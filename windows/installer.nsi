@@ -1,9 +1,11 @@
 ; The Compare installer: per machine, into Program Files\Compare, with a
 ; Start-menu shortcut and an entry in "Apps & features"; /S installs and
-; uninstalls silently. Built by the dist target, which defines VERSION,
-; PUBLISHER, COPYRIGHT, FILES (the staged file list), ICON, LICENCE,
-; RUNNING_MARK (the mutex a running Compare holds), OUTFILE and, to sign
-; what it writes, SIGN (a command that signs the file it is given).
+; uninstalls silently. Built by the dist target, which defines
+; PRODUCT_FACTS (an include of what every installer says of the product:
+; PRODUCT, PUBLISHER, COPYRIGHT, HOMEPAGE, ICON and RUNNING_MARK, the mutex a
+; running Compare holds), VERSION, FILES (the staged file list), LICENCE,
+; OUTFILE and, to sign what it writes, SIGN (a command that signs the file
+; it is given, with the product's name and homepage).
 ;
 ; Neither the installer nor the uninstaller acts while Compare runs: a file
 ; in use could not be replaced or removed, and a half-done job would be left.
@@ -19,16 +21,16 @@ RequestExecutionLevel admin
 !include "LogicLib.nsh"
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "${PRODUCT_FACTS}"
 !include "${FILES}"
 
-!define PRODUCT "Compare"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define EXIT_FAILED 2
 !define EXIT_RUNNING 3
 
 !ifdef SIGN
-!finalize '"${SIGN}" "%1"'
-!uninstfinalize '"${SIGN}" "%1"'
+!finalize '"${SIGN}" "%1" "${PRODUCT}" "${HOMEPAGE}"'
+!uninstfinalize '"${SIGN}" "%1" "${PRODUCT}" "${HOMEPAGE}"'
 !endif
 
 Name "${PRODUCT}"

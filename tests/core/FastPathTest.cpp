@@ -13,20 +13,6 @@
 namespace compare::test {
 namespace {
 
-// How one text reads: through the one-pass reading where it answers, and by
-// the full rules alone.
-Reading ReadWith(double (*convert)(std::string_view, const EncodedSeparator&), std::string_view text,
-    const EncodedSeparator& separator)
-{
-    try {
-        return {Kind::Number, convert(text, separator), {}};
-    } catch (const EConvertError& e) {
-        return {Kind::NotANumber, 0, e.message()};
-    } catch (const EOverflow& e) {
-        return {Kind::Overflow, 0, e.message()};
-    }
-}
-
 // Counts the texts the one-pass reading answered, to show it was used.
 struct Agreement {
     int texts = 0;
@@ -35,6 +21,8 @@ struct Agreement {
 
 void ExpectAgreement(std::string_view text, const EncodedSeparator& separator, Agreement& agreement)
 {
+    // Through the one-pass reading where it answers, and by the full rules
+    // alone.
     const auto both = ReadWith(detail::ConvertNumber, text, separator);
     const auto rules = ReadWith(detail::ConvertByRules, text, separator);
     ++agreement.texts;

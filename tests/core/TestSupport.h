@@ -52,15 +52,22 @@ struct Reading {
     std::string message;
 };
 
-inline Reading Read(std::string_view text)
+// What a text reads as through one conversion.
+template <typename Conversion>
+Reading ReadWith(Conversion convert, std::string_view text, const EncodedSeparator& separator)
 {
     try {
-        return {Kind::Number, TextToDouble(text, EncodedSeparator(DecimalSeparator())), {}};
+        return {Kind::Number, convert(text, separator), {}};
     } catch (const EConvertError& e) {
         return {Kind::NotANumber, 0, e.message()};
     } catch (const EOverflow& e) {
         return {Kind::Overflow, 0, e.message()};
     }
+}
+
+inline Reading Read(std::string_view text)
+{
+    return ReadWith(TextToDouble, text, EncodedSeparator(DecimalSeparator()));
 }
 
 inline std::uint64_t Bits(double value)

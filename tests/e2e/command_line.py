@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The program's two options of its own, where there is no display at all,
 and Qt's options still reaching Qt.
-    command_line.py PROGRAM VERSION
+    command_line.py PROGRAM VERSION COPYRIGHT_NOTICE
 """
 import os
 import subprocess
@@ -18,7 +18,7 @@ def run(program, *args, env=None):
 
 
 def main():
-    program, version = sys.argv[1], sys.argv[2]
+    program, version, notice = sys.argv[1], sys.argv[2], sys.argv[3]
     failures = []
 
     def expect(condition, what, result):
@@ -29,7 +29,7 @@ def main():
         result = run(program, option)
         lines = result.stdout.splitlines()
         expect(result.returncode == 0 and lines[:1] == [f"Compare {version}"]
-               and lines[1:2] == ["Copyright (C) 2026 The Compare developers."]
+               and lines[1:2] == [notice + "."]
                and lines[2:3] == ["License MIT: <https://opensource.org/license/mit>."], option, result)
     # Run together, the short options are read one by one; the help wins.
     for option in ("--help", "-h", "-?", "-vh", "-hv"):

@@ -191,8 +191,13 @@ class ScreenReader:
         if not os.path.exists(self.log):
             return []
         with open(self.log, encoding="utf-8", errors="replace") as log:
-            # SPEECH OUTPUT: 'text' {voice settings}
-            return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?$", log.read(), re.MULTILINE)
+            text = log.read()
+        # One entry a line, or (Orca 51) an entry over several, each further
+        # line indented: SPEECH OUTPUT: 'text' {voice settings}, with or
+        # without a time in front.
+        entries = re.sub(r"\n[ \t]+", " ", text).splitlines()
+        spoken = (re.search(r"SPEECH OUTPUT:\s*'(.*)'\s*(?:\{.*\})?\s*$", entry) for entry in entries)
+        return [match.group(1) for match in spoken if match]
 
     def check_said(self, text, times):
         said = [line for line in self.spoken() if text in line]

@@ -232,9 +232,7 @@ void TestApplication::separatorFromLocale()
     put("LANG", saved[2]);
 
     QCOMPARE(uint(read), separator);
-    // `locale` prints in the locale's own character set.
-    if (lcAll != QLatin1String("german"))
-        QCOMPARE(printed, QString(QChar(separator)));
+    QCOMPARE(printed, QString(QChar(separator)));
 }
 
 void TestApplication::localeChangeRereadsTheSeparator()

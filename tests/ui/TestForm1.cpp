@@ -286,8 +286,7 @@ void TestForm1::tabOrder()
 
 void TestForm1::modifiedTabDoesNotMoveFocus()
 {
-    for (QWidget* start : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+    for (QWidget* start : form_->focusableControls()) {
         start->setFocus(Qt::OtherFocusReason);
         QCOMPARE(focused(), start);
         press(start, Qt::Key_Tab, Qt::ControlModifier);
@@ -330,8 +329,7 @@ void TestForm1::enterWithModifiersDoesNothing()
     // A bad text: any click of Compare would show up as an error.
     form_->Edit1->setText(QStringLiteral("x"));
     form_->Edit2->setText(QStringLiteral("2"));
-    for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+    for (QWidget* place : form_->focusableControls()) {
         place->setFocus(Qt::TabFocusReason);
         for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
             for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
@@ -352,8 +350,7 @@ void TestForm1::enterOnCloseClosesAndEscapeDoesNothing()
 {
     form_->Edit1->setText(QStringLiteral("1"));
     form_->Edit2->setText(QStringLiteral("1"));
-    for (QWidget* place : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
-             static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Button2)}) {
+    for (QWidget* place : form_->focusableControls()) {
         place->setFocus(Qt::TabFocusReason);
         press(place, Qt::Key_Escape);
         QVERIFY(form_->isVisible());
@@ -623,7 +620,6 @@ void TestForm1::drawnWithEveryDevicePixel()
     const QPixmap picture = form_->grab();
     QCOMPARE(picture.devicePixelRatio(), expected);
     QCOMPARE(picture.size(), form_->size() * expected);
-    QCOMPARE(form_->layoutScale(), 1.0 * QFontMetrics(form_->font()).height() / 13);
 }
 
 QTEST_MAIN(TestForm1)

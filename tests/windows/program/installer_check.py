@@ -16,7 +16,7 @@ In a private wine prefix on the test's own X server:
     and exit with 3; closed, both succeed;
   - an installation into a folder of the user's choosing leaves nothing,
     not even the folders made for it, when uninstalled.
-    installer_check.py DIST VERSION OLDER_SETUP_EXE
+    installer_check.py DIST VERSION OLDER_SETUP_EXE PUBLISHER
 Every wait has a deadline; every process started is stopped at the end.
 """
 import hashlib
@@ -143,7 +143,7 @@ def upgrade(wine, setup, older, failures):
         failures.append(f"after the upgrade, the entries of Apps & features: {entries}")
 
 
-def installed_as_expected(wine, version, dist, name, failures):
+def installed_as_expected(wine, version, publisher, dist, name, failures):
     staged = os.path.join(dist, name)
     expected = sorted(files_in(staged)) + ["Uninstall.exe"]
     found = files_in(wine.path(INSTALLED))
@@ -156,7 +156,7 @@ def installed_as_expected(wine, version, dist, name, failures):
         failures.append("no Start-menu shortcut")
     entry = wine.registry(UNINSTALL_KEY) or {}
     for key_name, value in (("DisplayName", "Compare"), ("DisplayVersion", version),
-                            ("Publisher", "The Compare developers")):
+                            ("Publisher", publisher)):
         if entry.get(key_name) != value:
             failures.append(f"uninstall entry {key_name}: {entry.get(key_name)!r}, expected {value!r}")
     for key_name in ("DisplayIcon", "UninstallString", "QuietUninstallString", "EstimatedSize"):
@@ -209,7 +209,7 @@ def uninstall(wine, folder):
 
 
 def main():
-    dist, version, older = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+    dist, version, older, publisher = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4]
     name = f"Compare-{version}-windows-x64"
     setup = os.path.join(dist, f"Compare-{version}-setup.exe")
     failures = []
@@ -217,7 +217,7 @@ def main():
         try:
             standalone(wine, dist, name)
             upgrade(wine, setup, older, failures)
-            shortcut = installed_as_expected(wine, version, dist, name, failures)
+            shortcut = installed_as_expected(wine, version, publisher, dist, name, failures)
 
             # The separator comes from the regional settings, which wine takes
             # from the locale.
