@@ -25,4 +25,7 @@ bool TellUser(const QString& text, Stream stream, const QString& /*title*/)
     return std::fflush(file) == 0;
 }
 
-void MarkRunning() {}
+void MarkRunning()
+{
+    // No installer here looks for it.
+}
