@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "Platform.h"
-#include "PlatformStartGuard.h"
+#include "DisplayPluginGuard.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
     MarkRunning();
-    std::optional<PlatformStartGuard> guard(std::in_place, argc, argv);
+    std::optional<DisplayPluginGuard> guard(std::in_place, argc, argv);
     TApplication application(argc, argv);
     guard.reset();
     TForm1 Form1(application);

@@ -6,11 +6,11 @@
 // that is missing), the program ends with one line saying what was tried,
 // and exit status 1. When the display opened, the held messages are passed
 // on as they would have been.
-class PlatformStartGuard {
+class DisplayPluginGuard {
 public:
-    PlatformStartGuard(int argc, char** argv);
-    ~PlatformStartGuard();
+    DisplayPluginGuard(int argc, char** argv);
+    ~DisplayPluginGuard();
 
-    PlatformStartGuard(const PlatformStartGuard&) = delete;
-    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+    DisplayPluginGuard(const DisplayPluginGuard&) = delete;
+    DisplayPluginGuard& operator=(const DisplayPluginGuard&) = delete;
 };

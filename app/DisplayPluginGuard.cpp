@@ -1,4 +1,4 @@
-#include "PlatformStartGuard.h"
+#include "DisplayPluginGuard.h"
 
 #include "Platform.h"
 #include "TApplication.h"
@@ -70,7 +70,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-PlatformStartGuard::PlatformStartGuard(int argc, char** argv)
+DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
 {
     state.program = TApplication::titleFromExecutable(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
     state.requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -81,7 +81,7 @@ PlatformStartGuard::PlatformStartGuard(int argc, char** argv)
     state.previous = qInstallMessageHandler(Hold);
 }
 
-PlatformStartGuard::~PlatformStartGuard()
+DisplayPluginGuard::~DisplayPluginGuard()
 {
     qInstallMessageHandler(state.previous);
     std::vector<HeldMessage> held;
