@@ -21,10 +21,10 @@ set(INPUT_opengl no CACHE STRING "")
 
 foreach(feature sql network dbus xml printsupport concurrent opengl dynamicgl vulkan
                 tabletevent jpeg gif ico direct2d
-                # Qt's windows plugin uses the DirectWrite 3 font database
-                # whenever this is on, but QtGui builds that database only
-                # with Direct2D; the GDI font database serves instead.
-                directwrite3)
+                # Text is drawn by GDI's font engine: QtGui builds parts of
+                # its DirectWrite font support only with Direct2D, and would
+                # not build without it.
+                directwrite directwrite3)
     set(FEATURE_${feature} OFF CACHE BOOL "")
 endforeach()
 
