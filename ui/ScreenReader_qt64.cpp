@@ -1,6 +1,7 @@
-// Qt before 6.8, which has no announcements, on Linux: Orca is told through
-// what it does with elements. It speaks a notification as it is shown and an
-// alert as it opens, reading their names and text.
+// Qt before 6.8, which has no announcements, on Linux and the other Unix
+// systems: Orca is told through what it does with elements. It speaks a
+// notification as it is shown and an alert as it opens, reading their names
+// and text.
 #include "ScreenReader.h"
 
 #include <QAccessibleEvent>
