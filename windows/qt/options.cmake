@@ -19,12 +19,10 @@ set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
 # would otherwise still compile in (and fail to).
 set(INPUT_opengl no CACHE STRING "")
 
+# DirectWrite and Direct2D stay on, as Qt builds them for MinGW by default:
+# Qt 6.8's font database for Windows does not build without them.
 foreach(feature sql network dbus xml printsupport concurrent opengl dynamicgl vulkan
-                tabletevent jpeg gif ico direct2d
-                # Text is drawn by GDI's font engine: QtGui builds parts of
-                # its DirectWrite font support only with Direct2D, and would
-                # not build without it.
-                directwrite directwrite3)
+                tabletevent jpeg gif ico)
     set(FEATURE_${feature} OFF CACHE BOOL "")
 endforeach()
 
