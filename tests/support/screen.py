@@ -8,13 +8,15 @@ from PIL import Image, ImageGrab, ImageOps, ImageStat
 from xsession import Failure, run, wait_for
 
 
-def picture(window):
-    """The window as it is on the screen, in shades of grey."""
+def picture(window, grey=True):
+    """The window as it is on the screen, in shades of grey unless asked
+    for its colours."""
     geometry = run(["xdotool", "getwindowgeometry", "--shell", window])
     g = dict(line.split("=", 1) for line in geometry.split())
     left, top = int(g["X"]), int(g["Y"])
     box = (left, top, left + int(g["WIDTH"]), top + int(g["HEIGHT"]))
-    return ImageOps.grayscale(ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"]))
+    shot = ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"])
+    return ImageOps.grayscale(shot) if grey else shot
 
 
 def brightness(window):

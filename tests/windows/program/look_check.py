@@ -5,7 +5,8 @@ AppsUseLightTheme), the main window and the error box alike, and its words
 read on either; on Windows 10 it stays light, as there Qt's style has no
 dark look.
     look_check.py PROGRAM [SCREENSHOT_FOLDER]
-With a folder, the dark window's picture is left there for the README.
+With a folder, the Windows 11 window's pictures, light and dark, are left
+there for the README.
 Every wait has a deadline; every process started is stopped at the end.
 """
 import os
@@ -52,8 +53,9 @@ def look(wine, program, version, dark, screenshots):
     key("Return")
     wait_to_read(window, SMALLER.split(), f"the verdict ({what})")
     check_shade(window, dark and version == "win11", f"the window ({what})")
-    if screenshots and dark and version == "win11":
-        picture(window).save(os.path.join(screenshots, "screenshot-windows-dark.png"))
+    if screenshots and version == "win11":
+        name = "screenshot-windows-dark.png" if dark else "screenshot-windows.png"
+        picture(window, grey=False).save(os.path.join(screenshots, name))
 
     type_text("x")
     key("Return")
