@@ -223,9 +223,11 @@ def main():
             # from the locale.
             compare_typed(wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
             compare_typed(wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
-            # The message is German: tesseract's English model may miss the
-            # umlaut, the quotes and more at this size; two words must show.
-            box_words = ["kein", "kommawert"]
+            # The message is German: tesseract's English model misses the
+            # umlaut, the quotes and, in Qt 6.8's DirectWrite text, "kein"
+            # ("Kem") at this size; the long word must show, and Ctrl+C
+            # copies the message exactly.
+            box_words = ["kommawert"]
             compare_typed(wine, "de_DE.UTF-8", "3.5", "1", ["Result"], box_words=box_words)
 
             started_with(wine, "/max", lambda states: "_NET_WM_STATE_MAXIMIZED_VERT" in states

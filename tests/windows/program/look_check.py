@@ -60,7 +60,7 @@ def look(wine, program, version, dark, screenshots):
     type_text("x")
     key("Return")
     box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
-    wait_to_read(box, ["kein", "kommawert"], f"the error box ({what})")
+    wait_to_read(box, ["kommawert"], f"the error box ({what})")
     check_shade(box, dark and version == "win11", f"the error box ({what})")
     key("Return")
     wait_for("the error box to close", lambda: box not in windows_named("Compare"))
