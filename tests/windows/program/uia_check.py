@@ -86,7 +86,11 @@ def heard(wine, record, program, client, failures):
     if asked.returncode != 0:
         raise Failure(f"the client could not ask the window for its elements ({asked.returncode})")
     tree = wait_for("the element tree", record.tree)
-    for element, what in (((WINDOW, "Compare"), "the window"), ((EDIT, "Number 1"), "the first box"),
+    # The window's own type comes from its window handle (Qt 6.8 leaves it
+    # to the system, which the stand-in is not) or from Qt (before 6.8).
+    if (WINDOW, "Compare") not in tree and (0, "Compare") not in tree:
+        failures.append(f"the window is not in the tree: {tree}")
+    for element, what in (((EDIT, "Number 1"), "the first box"),
                           ((EDIT, "Number 2"), "the second box"), ((BUTTON, "Compare"), "Compare"),
                           ((BUTTON, "Close"), "Close"), ((TEXT, "Result"), "the result line as text")):
         if element not in tree:
