@@ -46,7 +46,9 @@ def look(wine, program, version, dark, screenshots):
     process = wine.start(program)
     window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
     run(["xdotool", "windowactivate", "--sync", window])
-    wait_to_read(window, ["Number", "Compare", "Close"], f"the window's words ({what})")
+    # The group's and the boxes' words; the buttons' may sit on Windows 11's
+    # accent colour, which tesseract reads poorly.
+    wait_to_read(window, ["Numbers to compare", "Number 1", "Number 2"], f"the window's words ({what})")
     type_text("3")
     key("Tab")
     type_text("5")
@@ -80,6 +82,7 @@ def main():
                 look(wine, program, version, dark, screenshots)
             except (Failure, subprocess.TimeoutExpired) as error:
                 failures.append(str(error))
+                wine.stop()  # a program left open would hold the next look
     return report(failures)
 
 
