@@ -27,9 +27,26 @@ def desktop_entry(path):
     return entry
 
 
+def threads(pid):
+    """What each thread of a process is doing: its name, state and the kernel
+    function it waits in; enough to tell a hang on exit from a lost key."""
+    described = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task")):
+        def read(name):
+            try:
+                with open(f"/proc/{pid}/task/{task}/{name}", encoding="utf-8") as file:
+                    return file.read().strip()
+            except OSError:
+                return "?"
+        state = read("stat").rsplit(")", 1)[-1].split()[:1]
+        described.append(f"{read('comm')} {''.join(state)} {read('wchan')}")
+    return ", ".join(described)
+
+
 def start_and_close(program, entry):
     """Starts the program under a real X server: its window must carry the
-    launcher's window class and an icon, and Alt+F4 end it with code 0."""
+    launcher's window class and an icon, and Alt+F4 close it and end it
+    with code 0."""
     session = Session()
     try:
         session.start_x()
@@ -42,7 +59,11 @@ def start_and_close(program, entry):
         if "_NET_WM_ICON(CARDINAL)" not in run(["xprop", "-id", window, "_NET_WM_ICON"], check=False):
             raise Failure("the window carries no icon")
         key("alt+F4")
-        wait_for("the program to end", lambda: process.poll() is not None)
+        wait_for("the window to close on Alt+F4", lambda: window not in windows_named("Compare"))
+        try:
+            wait_for("the program to end", lambda: process.poll() is not None)
+        except Failure as failure:
+            raise Failure(f"{failure}; its threads: {threads(process.pid)}") from None
         if process.returncode != 0:
             raise Failure(f"exit code {process.returncode}")
     finally:
