@@ -8,14 +8,21 @@ from PIL import Image, ImageGrab, ImageOps, ImageStat
 from xsession import Failure, run, wait_for
 
 
-def picture(window, grey=True):
+def picture(window, grey=True, frame=False):
     """The window as it is on the screen, in shades of grey unless asked
-    for its colours."""
-    geometry = run(["xdotool", "getwindowgeometry", "--shell", window])
-    g = dict(line.split("=", 1) for line in geometry.split())
-    left, top = int(g["X"]), int(g["Y"])
-    box = (left, top, left + int(g["WIDTH"]), top + int(g["HEIGHT"]))
-    shot = ImageGrab.grab(bbox=box, xdisplay=os.environ["DISPLAY"])
+    for its colours, and with the window manager's frame if asked.
+    xwininfo gives where the window is on the screen; xdotool's position is
+    off by the frame for a window that, like wine's, sits inside another."""
+    info = dict(line.strip().split(":", 1) for line in run(["xwininfo", "-id", window]).splitlines()
+                if line.strip().startswith(("Absolute", "Width:", "Height:")))
+    left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    right, bottom = left + int(info["Width"]), top + int(info["Height"])
+    if frame:
+        extents = run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check=False).partition("=")[2]
+        if extents.strip():
+            frame_left, frame_right, frame_top, frame_bottom = (int(n) for n in extents.split(","))
+            left, top, right, bottom = left - frame_left, top - frame_top, right + frame_right, bottom + frame_bottom
+    shot = ImageGrab.grab(bbox=(left, top, right, bottom), xdisplay=os.environ["DISPLAY"])
     return ImageOps.grayscale(shot) if grey else shot
 
 

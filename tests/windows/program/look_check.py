@@ -57,7 +57,7 @@ def look(wine, program, version, dark, screenshots):
     check_shade(window, dark and version == "win11", f"the window ({what})")
     if screenshots and version == "win11":
         name = "screenshot-windows-dark.png" if dark else "screenshot-windows.png"
-        picture(window, grey=False).save(os.path.join(screenshots, name))
+        picture(window, grey=False, frame=True).save(os.path.join(screenshots, name))
 
     type_text("x")
     key("Return")
