@@ -30,3 +30,9 @@ endforeach()
 foreach(library zlib png freetype harfbuzz pcre2 doubleconversion jpeg)
     set(FEATURE_system_${library} OFF CACHE BOOL "")
 endforeach()
+
+# QtCore carries the MIME database gzipped. CMake's own archiving writes the
+# time of the build into the gzip header, and with it into every program;
+# `gzip -n` leaves it out, so that Qt built anywhere, at any time, gives the
+# same bytes.
+set(QT_AVOID_CMAKE_ARCHIVING_API ON CACHE BOOL "")
