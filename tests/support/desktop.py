@@ -27,19 +27,22 @@ def desktop_entry(path):
     return entry
 
 
+def _read(path):
+    try:
+        with open(path, encoding="utf-8") as file:
+            return file.read().strip()
+    except OSError:  # the thread ended meanwhile
+        return "?"
+
+
 def threads(pid):
     """What each thread of a process is doing: its name, state and the kernel
     function it waits in; enough to tell a hang on exit from a lost key."""
     described = []
     for task in sorted(os.listdir(f"/proc/{pid}/task")):
-        def read(name):
-            try:
-                with open(f"/proc/{pid}/task/{task}/{name}", encoding="utf-8") as file:
-                    return file.read().strip()
-            except OSError:
-                return "?"
-        state = read("stat").rsplit(")", 1)[-1].split()[:1]
-        described.append(f"{read('comm')} {''.join(state)} {read('wchan')}")
+        folder = f"/proc/{pid}/task/{task}"
+        state = _read(f"{folder}/stat").rsplit(")", 1)[-1].split()[:1]
+        described.append(f"{_read(folder + '/comm')} {''.join(state)} {_read(folder + '/wchan')}")
     return ", ".join(described)
 
 
