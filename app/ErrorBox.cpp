@@ -6,8 +6,8 @@
 #include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
