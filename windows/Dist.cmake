@@ -21,16 +21,25 @@ foreach(variable PROGRAM SOURCE_DIR VERSION DIST NAME OBJDUMP PYTHON MAKENSIS NS
     endif()
 endforeach()
 
-# The time every output carries.
+# The time every output carries. In a git checkout git must answer: a git
+# that refuses the checkout (another user's, say) would leave the delivery
+# without its time and its sources.
+if(EXISTS "${SOURCE_DIR}/.git")
+    set(git_checkout TRUE)
+else()
+    set(git_checkout FALSE)
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
+elseif(git_checkout)
     execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct
-        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE no_git)
-    if(no_git OR NOT epoch)
-        set(epoch 0)
-        message(STATUS "Not a git checkout and no SOURCE_DATE_EPOCH: the outputs carry the time 0")
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE git_error RESULT_VARIABLE git_failed)
+    if(git_failed)
+        message(FATAL_ERROR "git cannot read ${SOURCE_DIR}: ${git_error}")
     endif()
+else()
+    set(epoch 0)
+    message(STATUS "Not a git checkout and no SOURCE_DATE_EPOCH: the outputs carry the time 0")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
@@ -123,16 +132,19 @@ execute_process(COMMAND "${MAKENSIS}" -V2 ${NSIS_DEFINES} "-DFILES=${NSIS_FILES}
 # is LGPL); git's archive is the same for the same commit.
 set(source_archive "compare-${VERSION}-source.tar.gz")
 file(REMOVE "${DIST}/${source_archive}")
-execute_process(COMMAND git -C "${SOURCE_DIR}" archive --format=tar.gz "--prefix=compare-${VERSION}/"
-    "--output=${DIST}/${source_archive}" HEAD RESULT_VARIABLE no_archive ERROR_QUIET)
-if(no_archive)
-    message(WARNING "No source archive: ${SOURCE_DIR} is not a git checkout")
-else()
+if(git_checkout)
+    execute_process(COMMAND git -C "${SOURCE_DIR}" archive --format=tar.gz "--prefix=compare-${VERSION}/"
+        "--output=${DIST}/${source_archive}" HEAD ERROR_VARIABLE git_error RESULT_VARIABLE git_failed)
+    if(git_failed)
+        message(FATAL_ERROR "git cannot archive ${SOURCE_DIR}: ${git_error}")
+    endif()
     list(APPEND outputs "${source_archive}")
     execute_process(COMMAND git -C "${SOURCE_DIR}" status --porcelain --untracked-files=no OUTPUT_VARIABLE changed)
     if(changed)
         message(WARNING "The source archive holds the last commit; the work tree has changes it does not hold")
     endif()
+else()
+    message(WARNING "No source archive: ${SOURCE_DIR} is not a git checkout")
 endif()
 
 list(APPEND outputs "${NAME}/${program_name}")

@@ -12,6 +12,11 @@
 ; They ask the user to close it, or, silent, change nothing and exit with 3.
 ; A file that could not be written or removed all the same ends the job with
 ; exit code 2 and no success reported.
+;
+; It installs into Program Files only, which only administrators may change:
+; the uninstaller that "Apps & features" runs as an administrator, and that
+; an upgrade runs, must be one no other user could have replaced. For the
+; same reason an upgrade runs no uninstaller from anywhere else.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -88,10 +93,31 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
     ${EndIf}
 !macroend
 
+; Sets $0 to 1 when the folder given lies in Program Files, else to 0.
+!macro InProgramFiles folder
+    GetFullPathName $0 "${folder}"
+    StrCpy $1 "$PROGRAMFILES64\"
+    StrLen $2 $1
+    StrCpy $0 $0 $2
+    ${If} $0 == $1 ; NSIS compares without case, as Windows' paths are
+        StrCpy $0 1
+    ${Else}
+        StrCpy $0 0
+    ${EndIf}
+!macroend
+
 Function .onInit
     SetShellVarContext all
     SetRegView 64
     !insertmacro WaitUntilNotRunning
+FunctionEnd
+
+; The folder page's Next stays off for a folder outside Program Files.
+Function .onVerifyInstDir
+    !insertmacro InProgramFiles "$INSTDIR"
+    ${If} $0 != 1
+        Abort
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -104,10 +130,29 @@ Section "Install"
     ; The program may have been started while the pages were showing.
     !insertmacro WaitUntilNotRunning
 
+    ; /D= names the folder of a silent installation without the page.
+    !insertmacro InProgramFiles "$INSTDIR"
+    ${If} $0 != 1
+        SetErrorLevel ${EXIT_FAILED}
+        MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} installs into $PROGRAMFILES64 only, which other users cannot change; $INSTDIR is not in it." /SD IDOK
+        Abort "$INSTDIR is not in $PROGRAMFILES64"
+    ${EndIf}
+
     ; A version already installed is uninstalled first, by its own
     ; uninstaller, which knows its files: what this version no longer ships
     ; goes, and "Apps & features" keeps one entry.
-    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ; Only an uninstaller in Program Files is run: one elsewhere may have
+    ; been replaced by any user.
+    ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $5 != ""
+        !insertmacro InProgramFiles "$5"
+        ${If} $0 != 1
+            SetErrorLevel ${EXIT_FAILED}
+            MessageBox MB_OK|MB_ICONSTOP "The installed version in $5 lies outside $PROGRAMFILES64, where other users may have changed its uninstaller. Remove that folder and its entry in Apps & features first." /SD IDOK
+            Abort "the installed version is outside $PROGRAMFILES64"
+        ${EndIf}
+    ${EndIf}
+    StrCpy $1 $5
     ${If} $1 != ""
     ${AndIf} ${FileExists} "$1\Uninstall.exe"
         DetailPrint "Removing the installed version from $1"

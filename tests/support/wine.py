@@ -13,6 +13,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
 
 
+def kept_environment():
+    """What of this process's environment wine is given (windows/wine.keep):
+    wine hands its environment on to every Windows program."""
+    with open(os.path.join(HERE, "..", "..", "windows", "wine.keep"), encoding="utf-8") as lines:
+        names = {line.strip() for line in lines if line.strip() and not line.startswith("#")}
+    return {name: value for name, value in os.environ.items() if name in names}
+
+
 def environment_file():
     """windows/wine.env, as NAME=value pairs."""
     with open(os.path.join(HERE, "..", "..", "windows", "wine.env"), encoding="utf-8") as lines:
@@ -25,7 +33,7 @@ class Wine:
         or add to the environment (WINEDLLOVERRIDES, say)."""
         self.session = session
         self.prefix = prefix
-        self.env = dict(os.environ, **environment_file(), WINEPREFIX=prefix)
+        self.env = dict(kept_environment(), **environment_file(), WINEPREFIX=prefix)
         self.env.update(overrides)
 
     def boot(self):

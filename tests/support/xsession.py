@@ -1,7 +1,11 @@
 """A private X display for tests: Xvfb with openbox, and xdotool helpers.
 Every wait has a deadline; every process started is stopped at the end."""
 import os
+import secrets
+import shutil
+import struct
 import subprocess
+import tempfile
 import time
 
 DEADLINE = 20.0  # seconds any one condition may take
@@ -22,10 +26,21 @@ def wait_for(what, condition, deadline=DEADLINE):
         time.sleep(0.05)
 
 
+def write_cookie(path):
+    """An Xauthority file with one MIT-MAGIC-COOKIE-1 for any display of this
+    machine (family FamilyWild), readable by this user alone."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as file:
+        file.write(struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1")
+                   + counted(secrets.token_bytes(16)))
+
+
 class Session:
     def __init__(self):
         self.processes = []
         self.display = None
+        self.private = None
 
     def start(self, args, **kwargs):
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
@@ -33,9 +48,14 @@ class Session:
         return process
 
     def start_x(self):
+        # Only this user's programs may reach the display: its cookie is in a
+        # file only this user can read.
+        self.private = tempfile.mkdtemp(prefix="compare-x-")
+        cookie = os.path.join(self.private, "Xauthority")
+        write_cookie(cookie)
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start(["Xvfb", "-displayfd", str(write_end), "-auth", cookie, "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
@@ -43,6 +63,10 @@ class Session:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
+        os.environ["XAUTHORITY"] = cookie
+        if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], stdin=subprocess.DEVNULL,
+                          capture_output=True, env=dict(os.environ, XAUTHORITY=os.devnull)).returncode == 0:
+            raise Failure(f"the display {self.display} lets in programs without its cookie")
         self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                  run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
@@ -56,6 +80,8 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        if self.private:
+            shutil.rmtree(self.private, ignore_errors=True)
 
 
 def run(args, check=True):

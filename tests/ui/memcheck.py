@@ -1,6 +1,10 @@
 #!/usr/bin/python3
-"""Runs a test program under valgrind's memcheck and fails on any error whose
-stack passes through our own sources; what the libraries below do is theirs.
+"""Runs a test program under valgrind's memcheck and fails on a definite
+error of ours: an invalid read, write or free, a jump or value that depends
+on uninitialised memory, or memory definitely lost, whose innermost frames
+lie in our own sources. What the libraries below do is theirs, and so are
+the "possibly lost" blocks of threads that Qt and QTest start; every stack
+passes through our main(), so a frame of ours further out says nothing.
     memcheck.py SOURCE_DIR PROGRAM [ARGUMENT...]
 """
 import os
@@ -9,12 +13,20 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+DEFINITE = {"InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "Overlap",
+            "UninitCondition", "UninitValue", "SyscallParam", "ClientCheck", "Leak_DefinitelyLost"}
+# How far from where it happened a frame of ours counts: past the
+# allocator's frames, the string functions valgrind replaces and a Qt call
+# or two made from our code.
+INNERMOST = 4
+
 
 def main():
     source_dir, command = os.path.realpath(sys.argv[1]), sys.argv[2:]
     with tempfile.TemporaryDirectory() as work:
         report = os.path.join(work, "memcheck.xml")
         run = subprocess.run(["valgrind", "--tool=memcheck", "--xml=yes", f"--xml-file={report}",
+                              "--leak-check=full", "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
                               "--num-callers=40", "--track-origins=yes", *command],
                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=900)
         if run.returncode != 0:
@@ -23,9 +35,12 @@ def main():
             return 1
         ours = []
         for error in ElementTree.parse(report).getroot().iter("error"):
+            if error.findtext("kind") not in DEFINITE:
+                continue
             frames = [(frame.findtext("dir") or "", frame.findtext("file") or "", frame.findtext("fn") or "",
-                       frame.findtext("line") or "") for frame in error.iter("frame")]
-            if any(os.path.realpath(directory).startswith(source_dir) for directory, _, _, _ in frames if directory):
+                       frame.findtext("line") or "") for frame in error.find("stack").iter("frame")]
+            if any(directory and os.path.realpath(directory).startswith(source_dir)
+                   for directory, _, _, _ in frames[:INNERMOST]):
                 what = error.findtext("what") or error.findtext("xwhat/text") or error.findtext("kind")
                 where = "\n".join(f"    {fn} ({file}:{line})" for _, file, fn, line in frames[:12])
                 ours.append(f"{what}\n{where}")

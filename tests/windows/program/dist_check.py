@@ -92,7 +92,10 @@ def main():
             for output in outputs:
                 if verified(os.path.join(first, output), certificate):
                     failures.append(f"{output} is signed though no certificate was given")
-            signing = dict(env, COMPARE_SIGN_PKCS12=bundle, COMPARE_SIGN_PASSWORD="throw away")
+            password = os.path.join(work, "password")
+            with open(os.open(password, os.O_WRONLY | os.O_CREAT, 0o600), "w") as file:
+                file.write("throw away")
+            signing = dict(env, COMPARE_SIGN_PKCS12=bundle, COMPARE_SIGN_PASSWORD_FILE=password)
             call(["cmake", "--build", again, "--target", "dist"], env=signing)
             for output in outputs:
                 if not verified(os.path.join(second, output), certificate):

@@ -14,8 +14,9 @@ In a private wine prefix on the test's own X server:
   - asked for help with no console to write to, it shows a message box;
   - while it runs, the installer and the uninstaller, silent, change nothing
     and exit with 3; closed, both succeed;
-  - an installation into a folder of the user's choosing leaves nothing,
-    not even the folders made for it, when uninstalled.
+  - an installation into a folder of the user's choosing in Program Files
+    leaves nothing, not even the folders made for it, when uninstalled;
+  - one into a folder outside Program Files is refused (exit 2).
     installer_check.py DIST VERSION OLDER_SETUP_EXE PUBLISHER
 Every wait has a deadline; every process started is stopped at the end.
 """
@@ -36,6 +37,7 @@ PROGRAM = INSTALLED + r"\Compare.exe"
 UNINSTALLER = INSTALLED + r"\Uninstall.exe"
 UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 UNINSTALL_KEY = UNINSTALL_KEYS + r"\Compare"
+EXIT_FAILED = 2
 EXIT_RUNNING = 3
 
 
@@ -250,16 +252,27 @@ def main():
             if wine.registry(UNINSTALL_KEY) is not None:
                 failures.append("the uninstall entry is left after uninstalling")
 
-            # A folder of the user's choosing, made for the installation.
-            chosen = r"C:\Apps\Tools\Compare"
+            # A folder of the user's choosing in Program Files, made for the
+            # installation.
+            chosen = r"C:\Program Files\Apps\Tools\Compare"
             if wine.run(setup, "/S", "/D=" + chosen).returncode != 0:
                 raise Failure(f"the installer failed to install into {chosen}")
             wine.wait_idle()
             if not os.path.isfile(wine.path(chosen + r"\Compare.exe")):
                 failures.append(f"/D={chosen} installed elsewhere")
             uninstall(wine, chosen)
-            if os.path.exists(wine.path(r"C:\Apps")):
-                failures.append(r"uninstalling left C:\Apps, which the installer made")
+            if os.path.exists(wine.path(r"C:\Program Files\Apps")):
+                failures.append(r"uninstalling left C:\Program Files\Apps, which the installer made")
+
+            # Anywhere else other users could replace the uninstaller that
+            # an administrator runs: refused, with nothing written.
+            for outside in (r"C:\Apps\Compare", r"C:\Program Files\..\Apps\Compare"):
+                code = wine.run(setup, "/S", "/D=" + outside).returncode
+                wine.wait_idle()
+                if code != EXIT_FAILED:
+                    failures.append(f"/D={outside} exited with {code}, expected {EXIT_FAILED}")
+                if os.path.exists(wine.path(r"C:\Apps")) or wine.registry(UNINSTALL_KEY) is not None:
+                    failures.append(f"/D={outside} installed something")
         except (Failure, subprocess.TimeoutExpired, OSError) as error:
             failures.append(str(error))
     return report(failures)
