@@ -128,3 +128,16 @@ void MarkRunning()
     static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"" COMPARE_RUNNING_MARK);
     Q_UNUSED(mark);
 }
+
+// Windows looks for the DLLs a program imports beside the program first, so
+// a DLL of the same name left there (in a Downloads folder, say) would be
+// loaded in place of Windows' own. The load configuration tells it to take
+// them from System32 alone. MinGW's headers still call that field Reserved1
+// (DependentLoadFlags in Windows' own). The linker leaves the header's entry
+// for the structure empty; windows/load-config.py fills it in after the
+// link, finding the structure by its section.
+static_assert(offsetof(IMAGE_LOAD_CONFIG_DIRECTORY64, Reserved1) == 0x4E);
+extern "C" __attribute__((section(".loadcfg"), used)) const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used = {
+    .Size = sizeof(IMAGE_LOAD_CONFIG_DIRECTORY64),
+    .Reserved1 = LOAD_LIBRARY_SEARCH_SYSTEM32,
+};

@@ -69,6 +69,14 @@ endforeach()
 list(SORT imported)
 list(JOIN imported ", " imported)
 message(STATUS "${program_name} imports only Windows' own: ${imported}")
+# And takes them from System32 alone, never from the folder it lies in.
+execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/load-config.py" show "${stage}/${program_name}"
+    OUTPUT_VARIABLE load_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT load_flags STREQUAL "DependentLoadFlags 0x800")
+    message(FATAL_ERROR "${program_name} may load DLLs from its own folder: ${load_flags}, "
+                        "not LOAD_LIBRARY_SEARCH_SYSTEM32 (0x800)")
+endif()
+message(STATUS "${program_name} loads its DLLs from System32 alone")
 
 # Signed before it is packed, so that the zip and the installer hold the
 # signed program.
