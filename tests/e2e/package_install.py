@@ -3,7 +3,8 @@
 starts the installed program under a real X server and closes it, then
 removes the package and checks that none of its files is left.
     package_install.py PACKAGE_DIR APP_ID PROGRAM
-Needs root: it changes the system's packages, and leaves them as they were.
+It changes the system's packages, and leaves them as they were: it runs as
+root, or with sudo (a Debian root's, say, entered as a user).
 """
 import glob
 import os
@@ -15,8 +16,9 @@ from xsession import Failure, report, run
 
 
 def apt_get(*args):
-    result = subprocess.run(["apt-get", "-q", "-y", "--no-install-recommends", *args], stdin=subprocess.DEVNULL,
-                            capture_output=True, text=True, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    as_root = [] if os.geteuid() == 0 else ["sudo", "--non-interactive"]
+    result = subprocess.run([*as_root, "env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-q", "-y",
+                             "--no-install-recommends", *args], stdin=subprocess.DEVNULL, capture_output=True, text=True)
     if result.returncode != 0:
         raise Failure(f"apt-get {' '.join(args)}: exit {result.returncode}: {result.stdout[-2000:]}{result.stderr}")
 
