@@ -594,10 +594,11 @@ void TestForm1::screenReaderNamesAndVerdict()
     QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
     QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
 
-    // The result line keeps its text as its name: text to a reader, or, on
-    // Linux before Qt 6.8, a notification, which Orca speaks when it is
-    // shown (the end-to-end test listens for it over AT-SPI).
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) || defined(Q_OS_WIN)
+    // The result line keeps its text as its name: text to a reader, or,
+    // before Qt 6.8 (Linux alone: Windows builds need 6.8), a notification,
+    // which Orca speaks when it is shown (the end-to-end test listens for it
+    // over AT-SPI).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::StaticText);
 #else
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Panel2)->role(), QAccessible::Notification);
