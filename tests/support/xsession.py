@@ -68,8 +68,9 @@ class Session:
                           capture_output=True, env=dict(os.environ, XAUTHORITY=os.devnull)).returncode == 0:
             raise Failure(f"the display {self.display} lets in programs without its cookie")
         self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A window manager's start is slow on a busy machine: seen past 20 s.
         wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                 run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False))
+                 run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
 
     def stop(self):
         for process in reversed(self.processes):
