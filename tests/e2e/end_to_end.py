@@ -104,9 +104,12 @@ def check_compare_and_error(session, program):
     if frame is None or frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "Compare":
         raise Failure(f"the window to a screen reader: {frame and frame.getRoleName()!r} {frame and frame.name!r}")
     # A label; a notification where Qt has no announcements (before 6.8),
-    # which Orca speaks as it is shown.
-    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == "Result" and a.getRole() in (
-        pyatspi.ROLE_LABEL, pyatspi.ROLE_NOTIFICATION)))
+    # which Orca speaks as it is shown: the build says which.
+    role = {"label": pyatspi.ROLE_LABEL, "notification": pyatspi.ROLE_NOTIFICATION}[
+        os.environ["COMPARE_EXPECTED_RESULT_ROLE"]]
+    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == "Result"))
+    if panel.getRole() != role:
+        raise Failure(f"the result line's role: {panel.getRoleName()!r}, expected {os.environ['COMPARE_EXPECTED_RESULT_ROLE']}")
     type_text("3,5")
     key("Tab")
     type_text("3,50")
