@@ -1,6 +1,6 @@
 #include "CommandLine.h"
-#include "Platform.h"
 #include "DisplayPluginGuard.h"
+#include "Platform.h"
 #include "TApplication.h"
 #include "Unit1.h"
 

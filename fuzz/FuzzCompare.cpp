@@ -8,8 +8,8 @@
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
-#include "ExpectedTexts.h"
 #include "Conversion.h"
+#include "ExpectedTexts.h"
 #include "FloatEnvironment.h"
 
 #include <cfenv>

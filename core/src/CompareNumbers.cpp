@@ -1,9 +1,9 @@
 #include "compare/CompareNumbers.h"
 
-#include "compare/NumberText.h"
 #include "Conversion.h"
 #include "FloatEnvironment.h"
 #include "Texts.h"
+#include "compare/NumberText.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
 #include "compare/NumberText.h"
 
-#include "compare/CompareNumbers.h"
 #include "Conversion.h"
 #include "ExtendedMax.h"
 #include "FloatEnvironment.h"
 #include "Texts.h"
+#include "compare/CompareNumbers.h"
 
 #include <fast_float/fast_float.h>
 
