@@ -169,24 +169,25 @@ void TestApplication::separatorFromLocale_data()
     QTest::addColumn<QString>("lcAll");
     QTest::addColumn<QString>("lcNumeric");
     QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("generated"); // what locale -a must list for the row to run
     QTest::addColumn<uint>("separator");
     // clang-format off
-    QTest::newRow("C") << "C" << "" << "" << uint('.');
-    QTest::newRow("nothing set") << "" << "" << "" << uint('.');
-    QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << "" << "" << uint(',');
+    QTest::newRow("C") << "C" << "" << "" << "" << uint('.');
+    QTest::newRow("nothing set") << "" << "" << "" << "" << uint('.');
+    QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << "" << "" << "de_DE.utf8" << uint(',');
     // clang-format on
     // Qt's locale data says U+066B for these; the C library says ".".
     // clang-format off
-    QTest::newRow("ar_EG.UTF-8") << "ar_EG.UTF-8" << "" << "" << uint('.');
-    QTest::newRow("fa_IR.UTF-8") << "fa_IR.UTF-8" << "" << "" << uint('.');
+    QTest::newRow("ar_EG.UTF-8") << "ar_EG.UTF-8" << "" << "" << "ar_EG.utf8" << uint('.');
+    QTest::newRow("fa_IR.UTF-8") << "fa_IR.UTF-8" << "" << "" << "fa_IR.utf8" << uint('.');
     // clang-format on
     // An alias of the C library's for de_DE.ISO-8859-1, unknown to Qt.
     // clang-format off
-    QTest::newRow("german") << "german" << "" << "" << uint(',');
-    QTest::newRow("LC_NUMERIC over LANG") << "" << "de_DE.UTF-8" << "C.UTF-8" << uint(',');
-    QTest::newRow("LANG alone") << "" << "" << "de_DE.UTF-8" << uint(',');
-    QTest::newRow("LC_ALL over LC_NUMERIC") << "C.UTF-8" << "de_DE.UTF-8" << "" << uint('.');
-    QTest::newRow("not installed") << "xx_YY.UTF-8" << "" << "" << uint('.');
+    QTest::newRow("german") << "german" << "" << "" << "german" << uint(',');
+    QTest::newRow("LC_NUMERIC over LANG") << "" << "de_DE.UTF-8" << "C.UTF-8" << "de_DE.utf8" << uint(',');
+    QTest::newRow("LANG alone") << "" << "" << "de_DE.UTF-8" << "de_DE.utf8" << uint(',');
+    QTest::newRow("LC_ALL over LC_NUMERIC") << "C.UTF-8" << "de_DE.UTF-8" << "" << "" << uint('.');
+    QTest::newRow("not installed") << "xx_YY.UTF-8" << "" << "" << "" << uint('.');
     // clang-format on
 }
 
@@ -198,16 +199,13 @@ void TestApplication::separatorFromLocale()
     QFETCH(QString, lcAll);
     QFETCH(QString, lcNumeric);
     QFETCH(QString, lang);
+    QFETCH(QString, generated);
     QFETCH(uint, separator);
-    const QString named = !lcAll.isEmpty() ? lcAll : !lcNumeric.isEmpty() ? lcNumeric : lang;
-    if (!named.isEmpty() && !named.startsWith(QLatin1String("xx_")) && !named.startsWith(QLatin1String("C"))) {
+    if (!generated.isEmpty()) {
         QProcess available;
         available.start(QStringLiteral("locale"), {QStringLiteral("-a")});
         QVERIFY(available.waitForFinished(10000));
-        const QString listed = QString::fromLocal8Bit(available.readAllStandardOutput());
-        QString normalized = named;
-        normalized.replace(QLatin1String(".UTF-8"), QLatin1String(".utf8"));
-        if (!listed.split(QLatin1Char('\n')).contains(normalized))
+        if (!QString::fromLocal8Bit(available.readAllStandardOutput()).split(QLatin1Char('\n')).contains(generated))
             QSKIP("locale not generated here (scripts/setup-debian generates it)");
     }
     const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
