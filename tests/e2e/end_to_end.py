@@ -19,7 +19,8 @@ import tempfile
 
 import pyatspi
 
-from expected_texts import SAME, SMALLER, in_box, not_a_number
+from compare_window import close_with_alt_f4, main_window, other_windows, type_numbers
+from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
 from xsession import Failure, Session, active_window, key, report, run, type_text, wait_for, windows_named
 
 ORCA = "/usr/bin/orca"
@@ -71,17 +72,12 @@ def check_box_structure(message, expected):
         raise Failure(f"the focused part of the box is {focused[0].name!r}")
 
 
-def other_windows_named(title, window):
-    """The program's main window and its error box share a title."""
-    return [w for w in windows_named(title) if w != window]
-
-
 def start_program(session, program, title):
     env = dict(os.environ, LC_ALL="de_DE.UTF-8", QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_SCALE_FACTOR", None)
     process = session.start([program], env=env)
-    window = wait_for("the Compare window", lambda: windows_named("Compare"))[0]
+    window = main_window()
     wait_for("the window to be active", lambda: active_window() == window)
     application = wait_for("the program on the accessibility bus", lambda: accessible_application(title))
     return process, window, application
@@ -95,25 +91,22 @@ def end_with_exit_code_zero(process):
 
 
 def check_compare_and_error(session, program):
-    process, window, application = start_program(session, program, "Compare")
+    process, window, application = start_program(session, program, TITLE)
     title = run(["xdotool", "getwindowname", window]).strip()
-    if title != "Compare":
+    if title != TITLE:
         raise Failure(f"window title {title!r}")
 
     frame = application.getChildAtIndex(0) if application.childCount else None
-    if frame is None or frame.getRole() != pyatspi.ROLE_FRAME or frame.name != "Compare":
+    if frame is None or frame.getRole() != pyatspi.ROLE_FRAME or frame.name != TITLE:
         raise Failure(f"the window to a screen reader: {frame and frame.getRoleName()!r} {frame and frame.name!r}")
     # A label; a notification where Qt has no announcements (before 6.8),
     # which Orca speaks as it is shown: the build says which.
     role = {"label": pyatspi.ROLE_LABEL, "notification": pyatspi.ROLE_NOTIFICATION}[
         os.environ["COMPARE_EXPECTED_RESULT_ROLE"]]
-    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == "Result"))
+    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
     if panel.getRole() != role:
         raise Failure(f"the result line's role: {panel.getRoleName()!r}, expected {os.environ['COMPARE_EXPECTED_RESULT_ROLE']}")
-    type_text("3,5")
-    key("Tab")
-    type_text("3,50")
-    key("Return")
+    type_numbers("3,5", "3,50")
     wait_for("the verdict", lambda: panel.name == SAME)
     print("verdict read over AT-SPI:", panel.name)
 
@@ -121,19 +114,18 @@ def check_compare_and_error(session, program):
     key("shift+Tab")
     type_text("3.5")
     key("Return")
-    error_box = wait_for("an error box titled Compare", lambda: other_windows_named("Compare", window))
+    error_box = wait_for("an error box titled Compare", lambda: other_windows(window))
     expected = in_box(not_a_number("3.5"))
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
     check_box_structure(message, expected)
     key("Return")
-    wait_for("the error box to close", lambda: error_box[0] not in windows_named("Compare"))
+    wait_for("the error box to close", lambda: error_box[0] not in windows_named(TITLE))
     wait_for("the window to be active again", lambda: active_window() == window)
     if panel.name != SAME:
         raise Failure(f"result line changed after an error: {panel.name!r}")
 
-    key("alt+F4")
-    end_with_exit_code_zero(process)
+    close_with_alt_f4(process, window)
 
 
 def check_title_from_file_name(session, program):
@@ -216,11 +208,8 @@ class ScreenReader:
 def check_spoken_verdict(session, program):
     with tempfile.TemporaryDirectory() as folder:
         reader = ScreenReader(session, folder)
-        process, window, _ = start_program(session, program, "Compare")
-        type_text("3")
-        key("Tab")
-        type_text("5")
-        key("Return")
+        process, window, _ = start_program(session, program, TITLE)
+        type_numbers("3", "5")
         reader.wait_to_say(SMALLER)
         # The same verdict again is spoken again, with the focus still in the box.
         key("Return")
@@ -230,8 +219,7 @@ def check_spoken_verdict(session, program):
         reader.wait_to_say(in_box(not_a_number("5x")))
         key("Return")
         wait_for("the window to be active again", lambda: active_window() == window)
-        key("alt+F4")
-        end_with_exit_code_zero(process)
+        close_with_alt_f4(process, window)
         # Nothing said twice: each verdict once a press, the message once.
         reader.check_said(SMALLER, 2)
         reader.check_said(in_box(not_a_number("5x")), 1)

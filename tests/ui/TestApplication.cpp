@@ -325,7 +325,7 @@ void TestApplication::errorBoxShowsTheMessage()
     QVERIFY(okIsDefault);
     QVERIFY(okHasFocus);
     QVERIFY(icon);
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
     // The window is active again with the focus where it was.
     QTRY_VERIFY(form_->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), form_->Edit1);

@@ -164,11 +164,11 @@ void TestForm1::cleanup()
 
 void TestForm1::startsEmptyWithFocusInTheFirstBox()
 {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Compare"));
+    QCOMPARE(form_->windowTitle(), Q(kTitle));
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QVERIFY(form_->Edit1->text().isEmpty());
     QVERIFY(form_->Edit2->text().isEmpty());
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
     QCOMPARE(focused(), form_->Edit1);
 }
 
@@ -178,13 +178,13 @@ void TestForm1::layoutMatchesTheStoredForm_data()
     QTest::addColumn<QRect>("stored");
     QTest::addColumn<QString>("caption");
     // clang-format off
-    QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 313, 25) << "Compare";
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 48, 313, 97) << "Numbers to compare";
-    QTest::newRow("Edit1") << "Edit1" << QRect(16, 48, 121, 21) << "";
-    QTest::newRow("Edit2") << "Edit2" << QRect(168, 48, 121, 21) << "";
-    QTest::newRow("Panel2") << "Panel2" << QRect(8, 192, 313, 25) << "Result";
-    QTest::newRow("Button1") << "Button1" << QRect(8, 152, 75, 25) << "Compare";
-    QTest::newRow("Button2") << "Button2" << QRect(88, 152, 75, 25) << "Close";
+    QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 313, 25) << Q(kHeading);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 48, 313, 97) << Q(kGroup);
+    QTest::newRow("Edit1") << "Edit1" << QRect(16, 48, 121, 21) << QString();
+    QTest::newRow("Edit2") << "Edit2" << QRect(168, 48, 121, 21) << QString();
+    QTest::newRow("Panel2") << "Panel2" << QRect(8, 192, 313, 25) << Q(kResult);
+    QTest::newRow("Button1") << "Button1" << QRect(8, 152, 75, 25) << Q(kCompareButton);
+    QTest::newRow("Button2") << "Button2" << QRect(88, 152, 75, 25) << Q(kCloseButton);
     // clang-format on
 }
 
@@ -230,8 +230,8 @@ void TestForm1::labelsFitTheirText()
         QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Number 1"));
-    QCOMPARE(form_->Label2->text(), QStringLiteral("Number 2"));
+    QCOMPARE(form_->Label1->text(), Q(kNumber1));
+    QCOMPARE(form_->Label2->text(), Q(kNumber2));
 }
 
 void TestForm1::controlsLookAsStored()
@@ -340,7 +340,7 @@ void TestForm1::enterWithModifiersDoesNothing()
             }
         }
     }
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
     form_->Edit1->setText(QStringLiteral("1"));
     press(form_->Edit2, Qt::Key_Return);
     QCOMPARE(form_->Panel2->text(), Q(kSmaller));
@@ -354,13 +354,13 @@ void TestForm1::enterOnCloseClosesAndEscapeDoesNothing()
         place->setFocus(Qt::TabFocusReason);
         press(place, Qt::Key_Escape);
         QVERIFY(form_->isVisible());
-        QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+        QCOMPARE(form_->Panel2->text(), Q(kResult));
     }
     QCOMPARE(errors_->count, 0);
     form_->Button2->setFocus(Qt::TabFocusReason);
     press(form_->Button2, Qt::Key_Return);
     QVERIFY(!form_->isVisible());
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
 }
 
 void TestForm1::keyboardFocusSelectsAllButClickDoesNot()
@@ -382,7 +382,7 @@ void TestForm1::failedComparisonLeavesThePanel()
     press(form_->Edit1, Qt::Key_Return); // both boxes empty
     QCOMPARE(errors_->count, 1);
     QCOMPARE(errors_->lastMessage, NotANumber(""));
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
 
     form_->Edit1->setText(QStringLiteral("2"));
     form_->Edit2->setText(QStringLiteral("2.0"));
@@ -458,7 +458,7 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
     QTRY_COMPARE(errors_->count, 1);
     QVERIFY(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos);
     QVERIFY(edit->text() == almost + (byCharacter ? QStringLiteral("234") : QString()));
-    QCOMPARE(form_->Panel2->text(), QStringLiteral("Result"));
+    QCOMPARE(form_->Panel2->text(), Q(kResult));
 }
 
 void TestForm1::insertionsUpToTheLimitGoIn_data()
@@ -586,13 +586,13 @@ void TestForm1::windowStaysOnTheScreen()
 void TestForm1::screenReaderNamesAndVerdict()
 {
     const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
-    QCOMPARE(name(form_->Edit1), QStringLiteral("Number 1"));
-    QCOMPARE(name(form_->Edit2), QStringLiteral("Number 2"));
-    QCOMPARE(name(form_->Button1), QStringLiteral("Compare"));
-    QCOMPARE(name(form_->Button2), QStringLiteral("Close"));
-    QCOMPARE(name(form_->Panel1), QStringLiteral("Compare"));
-    QCOMPARE(name(form_->Panel2), QStringLiteral("Result"));
-    QCOMPARE(name(form_->GroupBox1), QStringLiteral("Numbers to compare"));
+    QCOMPARE(name(form_->Edit1), Q(kNumber1));
+    QCOMPARE(name(form_->Edit2), Q(kNumber2));
+    QCOMPARE(name(form_->Button1), Q(kCompareButton));
+    QCOMPARE(name(form_->Button2), Q(kCloseButton));
+    QCOMPARE(name(form_->Panel1), Q(kHeading));
+    QCOMPARE(name(form_->Panel2), Q(kResult));
+    QCOMPARE(name(form_->GroupBox1), Q(kGroup));
 
     // The result line keeps its text as its name: text to a reader, or,
     // before Qt 6.8 (Linux alone: Windows builds need 6.8), a notification,

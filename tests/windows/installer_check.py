@@ -27,8 +27,9 @@ import sys
 import tempfile
 import zipfile
 
-from xsession import Failure, key, report, run, type_text, wait_for, windows_named
-from expected_texts import SAME, SMALLER, in_box, not_a_number
+from xsession import Failure, key, report, run, wait_for, windows_named
+from expected_texts import READABLE_IN_BOX, RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
+from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, private_wine
 from screen import wait_to_read
 
@@ -41,41 +42,24 @@ EXIT_FAILED = 2
 EXIT_RUNNING = 3
 
 
-def main_window():
-    found = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)
-    return found[0]
-
-
 def compare_typed(wine, locale, first, second, expected_words, box_words=None, program=PROGRAM):
     """Starts the program, types two numbers and Return, reads the verdict
     (or the error box, which OK closes), closes with Alt+F4."""
     process = wine.start(program, locale=locale)
-    window = main_window()
+    window = main_window(deadline=SLOW)
     run(["xdotool", "windowactivate", "--sync", window])
-    type_text(first)
-    key("Tab")
-    type_text(second)
-    key("Return")
+    type_numbers(first, second)
     if box_words:
-        box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
+        box = error_box(window)
         wait_to_read(box, box_words, f"the error box for {first!r} in {locale}")
         # Small text reads unreliably; what Ctrl+C copies is the message itself.
         key("ctrl+c")
         message = in_box(not_a_number(first))
         wait_for(f"Ctrl+C to copy {message!r}", lambda: run(["xclip", "-o", "-selection", "clipboard"], check=False)
                  == message)
-        key("Return")
-        wait_for("the error box to close", lambda: box not in windows_named("Compare"))
+        close_error_box(box)
     wait_to_read(window, expected_words, f"{first!r} against {second!r} in {locale}")
-    close(process, window)
-
-
-def close(process, window):
-    run(["xdotool", "windowactivate", "--sync", window])
-    key("alt+F4")
-    code = process.wait(timeout=SLOW)
-    if code != 0:
-        raise Failure(f"Alt+F4 ended the program with exit status {code}")
+    close_with_alt_f4(process, window, deadline=SLOW)
 
 
 def files_in(folder):
@@ -170,7 +154,7 @@ def installed_as_expected(wine, version, publisher, dist, name, failures):
 def while_running(wine, setup, failures):
     """Neither installer nor uninstaller touches a running Compare."""
     process = wine.start(PROGRAM)
-    window = main_window()
+    window = main_window(deadline=SLOW)
     before = files_in(wine.path(INSTALLED))
     code = wine.run(setup, "/S").returncode
     if code != EXIT_RUNNING:
@@ -188,7 +172,7 @@ def while_running(wine, setup, failures):
         failures.append("a running Compare's files changed")
     if wine.registry(UNINSTALL_KEY) is None:
         failures.append("the uninstaller removed a running Compare's entry")
-    close(process, window)
+    close_with_alt_f4(process, window, deadline=SLOW)
     # Closed, the installer goes ahead.
     code = wine.run(setup, "/S").returncode
     wine.wait_idle()
@@ -225,12 +209,9 @@ def main():
             # from the locale.
             compare_typed(wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
             compare_typed(wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
-            # The message is German: tesseract's English model misses the
-            # umlaut, the quotes and, in Qt 6.8's DirectWrite text, "kein"
-            # ("Kem") at this size; the long word must show, and Ctrl+C
-            # copies the message exactly.
-            box_words = ["kommawert"]
-            compare_typed(wine, "de_DE.UTF-8", "3.5", "1", ["Result"], box_words=box_words)
+            # The message is German, which tesseract's English model reads
+            # in part; Ctrl+C copies it exactly.
+            compare_typed(wine, "de_DE.UTF-8", "3.5", "1", [RESULT], box_words=[READABLE_IN_BOX])
 
             started_with(wine, "/max", lambda states: "_NET_WM_STATE_MAXIMIZED_VERT" in states
                          and "_NET_WM_STATE_MAXIMIZED_HORZ" in states, "a maximized window")
@@ -240,9 +221,9 @@ def main():
             # Asked for help from the Start menu or Explorer, with no console
             # to write to: a message box shows it.
             wine.start("start", "/unix", wine.path(PROGRAM), "/?").wait(timeout=SLOW)
-            wait_to_read(main_window(), ["two numbers", "regional format"], "the help in a message box")
+            wait_to_read(main_window(deadline=SLOW), ["two numbers", "regional format"], "the help in a message box")
             key("Return")
-            wait_for("the help's box to close", lambda: not windows_named("Compare"))
+            wait_for("the help's box to close", lambda: not windows_named(TITLE))
 
             while_running(wine, setup, failures)
 

@@ -14,8 +14,9 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import Failure, key, report, run, type_text, wait_for, windows_named
-from expected_texts import SMALLER
+from xsession import Failure, key, report, run, type_text
+from expected_texts import GROUP, NUMBER_1, NUMBER_2, READABLE_IN_BOX, SMALLER
+from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, private_wine
 from screen import brightness, picture, wait_to_read
 
@@ -40,36 +41,29 @@ def check_shade(window, dark, what):
     print(f"{what}: mean grey {shade:.0f}")
 
 
-def look(wine, program, version, dark, screenshots):
+def look(wine, program, version, dark, looks_dark, screenshots):
     what = f"{version}, {'dark' if dark else 'light'} setting"
     set_system(wine, version, dark)
     process = wine.start(program)
-    window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
+    window = main_window(deadline=SLOW)
     run(["xdotool", "windowactivate", "--sync", window])
     # The group's and the boxes' words; the buttons' may sit on Windows 11's
     # accent colour, which tesseract reads poorly.
-    wait_to_read(window, ["Numbers to compare", "Number 1", "Number 2"], f"the window's words ({what})")
-    type_text("3")
-    key("Tab")
-    type_text("5")
-    key("Return")
+    wait_to_read(window, [GROUP, NUMBER_1, NUMBER_2], f"the window's words ({what})")
+    type_numbers("3", "5")
     wait_to_read(window, SMALLER.split(), f"the verdict ({what})")
-    check_shade(window, dark and version == "win11", f"the window ({what})")
+    check_shade(window, looks_dark, f"the window ({what})")
     if screenshots and version == "win11":
         name = "screenshot-windows-dark.png" if dark else "screenshot-windows.png"
         picture(window, grey=False, frame=True).save(os.path.join(screenshots, name))
 
     type_text("x")
     key("Return")
-    box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
-    wait_to_read(box, ["kommawert"], f"the error box ({what})")
-    check_shade(box, dark and version == "win11", f"the error box ({what})")
-    key("Return")
-    wait_for("the error box to close", lambda: box not in windows_named("Compare"))
-    run(["xdotool", "windowactivate", "--sync", window])
-    key("alt+F4")
-    if process.wait(timeout=SLOW) != 0:
-        raise Failure(f"Alt+F4 ended the program with exit status {process.returncode}")
+    box = error_box(window)
+    wait_to_read(box, [READABLE_IN_BOX], f"the error box ({what})")
+    check_shade(box, looks_dark, f"the error box ({what})")
+    close_error_box(box)
+    close_with_alt_f4(process, window, deadline=SLOW)
 
 
 def main():
@@ -77,9 +71,10 @@ def main():
     screenshots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     failures = []
     with tempfile.TemporaryDirectory() as prefix, private_wine(prefix) as wine:
-        for version, dark in (("win11", True), ("win11", False), ("win10", True)):
+        # Windows 10's style has no dark look.
+        for version, dark, looks_dark in (("win11", True, True), ("win11", False, False), ("win10", True, False)):
             try:
-                look(wine, program, version, dark, screenshots)
+                look(wine, program, version, dark, looks_dark, screenshots)
             except (Failure, subprocess.TimeoutExpired) as error:
                 failures.append(str(error))
                 wine.stop()  # a program left open would hold the next look

@@ -20,8 +20,9 @@ import shutil
 import sys
 import tempfile
 
-from xsession import Failure, key, report, run, type_text, wait_for, windows_named
-from expected_texts import SMALLER, in_box, not_a_number
+from xsession import Failure, key, report, run, type_text, wait_for
+from expected_texts import CLOSE_BUTTON, COMPARE_BUTTON, NUMBER_1, NUMBER_2, RESULT, SMALLER, TITLE, in_box, not_a_number
+from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, environment_file, private_wine
 
 # UI Automation's control types.
@@ -81,26 +82,23 @@ def heard(wine, record, program, client, failures):
     """Starts the program, asks for its elements, types, and checks what a
     screen reader was told."""
     process = wine.start(program)
-    window = wait_for("the Compare window", lambda: windows_named("Compare"), deadline=SLOW)[0]
-    asked = wine.run(client, "Compare")
+    window = main_window(deadline=SLOW)
+    asked = wine.run(client, TITLE)
     if asked.returncode != 0:
         raise Failure(f"the client could not ask the window for its elements ({asked.returncode})")
     tree = wait_for("the element tree", record.tree)
     # The window's own type comes from its window handle (Qt 6.8 leaves it
     # to the system, which the stand-in is not) or from Qt (before 6.8).
-    if (WINDOW, "Compare") not in tree and (0, "Compare") not in tree:
+    if (WINDOW, TITLE) not in tree and (0, TITLE) not in tree:
         failures.append(f"the window is not in the tree: {tree}")
-    for element, what in (((EDIT, "Number 1"), "the first box"),
-                          ((EDIT, "Number 2"), "the second box"), ((BUTTON, "Compare"), "Compare"),
-                          ((BUTTON, "Close"), "Close"), ((TEXT, "Result"), "the result line as text")):
+    for element, what in (((EDIT, NUMBER_1), "the first box"),
+                          ((EDIT, NUMBER_2), "the second box"), ((BUTTON, COMPARE_BUTTON), "Compare"),
+                          ((BUTTON, CLOSE_BUTTON), "Close"), ((TEXT, RESULT), "the result line as text")):
         if element not in tree:
             failures.append(f"{what} is not in the tree as {element}: {tree}")
 
     run(["xdotool", "windowactivate", "--sync", window])
-    type_text("1")
-    key("Tab")
-    type_text("2")
-    key("Return")
+    type_numbers("1", "2")
     verdict = (TEXT, SMALLER)
     expect(failures, "the verdict's notification", lambda: verdict in record.notifications())
     key("Return")
@@ -112,18 +110,15 @@ def heard(wine, record, program, client, failures):
     key("Return")
     message = in_box(not_a_number("x"))
     expect(failures, "the error box's notification", lambda: any(text == message for _, text in record.notifications()))
-    box = wait_for("the error box", lambda: [w for w in windows_named("Compare") if w != window])[0]
-    key("Return")
-    wait_for("the error box to close", lambda: box not in windows_named("Compare"))
+    close_error_box(error_box(window))
     announced = record.notifications()
     if announced.count(verdict) != 2 or len(announced) != 3:
         failures.append(f"announced, expected two verdicts and the message: {announced}")
 
-    run(["xdotool", "windowactivate", "--sync", window])
-    key("alt+F4")
-    code = process.wait(timeout=SLOW)
-    if code != 0:
-        failures.append(f"Alt+F4 ended the program with exit status {code}")
+    try:
+        close_with_alt_f4(process, window, deadline=SLOW)
+    except Failure as failure:
+        failures.append(str(failure))
 
 
 def main():
