@@ -10,7 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import desktop_entry, expected_files, start_and_close
+from desktop import expected_files, launcher_for, start_and_close
+from expected_texts import TITLE
 from xsession import Failure, report, run
 
 
@@ -38,11 +39,9 @@ def check(build, prefix, app_id, program):
     desktop = os.path.join(prefix, f"share/applications/{app_id}.desktop")
     validate(["desktop-file-validate", desktop])
     validate(["appstreamcli", "validate", "--no-net", os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")])
-    entry = desktop_entry(desktop)
     installed_program = os.path.join(prefix, "bin", program)
-    # The launcher reaches our program whatever PATH says.
-    exec_path = entry.get("Exec", "").strip('"').replace("\\\\", "\\")
-    if entry.get("Name") != "Compare" or entry.get("Icon") != app_id or exec_path != installed_program:
+    entry = launcher_for(desktop, installed_program)
+    if entry.get("Name") != TITLE or entry.get("Icon") != app_id:
         raise Failure(f"launcher entry: {entry}")
     start_and_close(installed_program, entry)
 

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop import desktop_entry, expected_files, start_and_close
+from desktop import expected_files, launcher_for, start_and_close
 from xsession import Failure, report, run
 
 # Debian's own additions beside the program's files.
@@ -35,9 +35,7 @@ def check_lintian(changes):
 def check_program(deb, app_id, program):
     with tempfile.TemporaryDirectory() as root:
         run(["dpkg-deb", "--extract", deb, root])
-        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{app_id}.desktop"))
-        if entry.get("Exec") != f"/usr/bin/{program}":
-            raise Failure(f"the launcher starts {entry.get('Exec')!r}")
+        entry = launcher_for(os.path.join(root, f"usr/share/applications/{app_id}.desktop"), f"/usr/bin/{program}")
         start_and_close(os.path.join(root, "usr/bin", program), entry)
 
 

@@ -11,7 +11,7 @@ import os
 import subprocess
 import sys
 
-from desktop import desktop_entry, start_and_close
+from desktop import launcher_for, start_and_close
 from xsession import Failure, report, run
 
 
@@ -34,9 +34,7 @@ def main():
         files = [line for line in run(["dpkg-query", "--listfiles", "compare"]).splitlines()
                  if os.path.isfile(line)]
         try:
-            entry = desktop_entry(f"/usr/share/applications/{app_id}.desktop")
-            if entry.get("Exec") != f"/usr/bin/{program}":
-                raise Failure(f"the launcher starts {entry.get('Exec')!r}")
+            entry = launcher_for(f"/usr/share/applications/{app_id}.desktop", f"/usr/bin/{program}")
             start_and_close(f"/usr/bin/{program}", entry)
         finally:
             apt_get("purge", "compare")

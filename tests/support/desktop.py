@@ -27,6 +27,17 @@ def desktop_entry(path):
     return entry
 
 
+def launcher_for(path, program):
+    """The launcher entry at path, which must start program by its full
+    path, whatever PATH says (its Exec unquoted as the desktop entry
+    specification quotes it)."""
+    entry = desktop_entry(path)
+    started = entry.get("Exec", "").strip('"').replace("\\\\", "\\")
+    if started != program:
+        raise Failure(f"the launcher starts {entry.get('Exec')!r}, not {program}")
+    return entry
+
+
 def _read(path):
     try:
         with open(path, encoding="utf-8") as file:
