@@ -93,16 +93,24 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
     ${EndIf}
 !macroend
 
-; Sets $0 to 1 when the folder given lies in Program Files, else to 0.
+; Sets $0 to 1 when the folder given lies in Program Files, else to 0. The
+; folder need not exist yet; one with ".." in it, which could lead out of
+; Program Files, is taken for outside. Uses $1 to $4.
 !macro InProgramFiles folder
-    GetFullPathName $0 "${folder}"
     StrCpy $1 "$PROGRAMFILES64\"
     StrLen $2 $1
-    StrCpy $0 $0 $2
-    ${If} $0 == $1 ; NSIS compares without case, as Windows' paths are
+    StrCpy $3 "${folder}" $2
+    StrCpy $0 0
+    ${If} $3 == $1 ; NSIS compares without case, as Windows' paths are
         StrCpy $0 1
-    ${Else}
-        StrCpy $0 0
+        StrCpy $2 0
+        ${Do}
+            StrCpy $4 "${folder}" 2 $2
+            ${IfThen} $4 == ".." ${|} StrCpy $0 0 ${|}
+            ${IfThen} $4 == ".." ${|} ${Break} ${|}
+            ${IfThen} $4 == "" ${|} ${Break} ${|}
+            IntOp $2 $2 + 1
+        ${Loop}
     ${EndIf}
 !macroend
 
