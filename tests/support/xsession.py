@@ -1,6 +1,7 @@
 """A private X display for tests: Xvfb with openbox, and xdotool helpers.
 Every wait has a deadline; every process started is stopped at the end."""
 import os
+import random
 import secrets
 import shutil
 import struct
@@ -53,24 +54,43 @@ class Session:
         self.private = tempfile.mkdtemp(prefix="compare-x-")
         cookie = os.path.join(self.private, "Xauthority")
         write_cookie(cookie)
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-auth", cookie, "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
+        for _ in range(8):
+            number = self._start_xvfb(cookie)
+            if number:
+                break
+        else:
+            raise Failure("Xvfb did not start on any display tried")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
         os.environ["XAUTHORITY"] = cookie
-        if subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], stdin=subprocess.DEVNULL,
-                          capture_output=True, env=dict(os.environ, XAUTHORITY=os.devnull)).returncode == 0:
-            raise Failure(f"the display {self.display} lets in programs without its cookie")
         self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A window manager's start is slow on a busy machine: seen past 20 s.
         wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                  run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
+
+    def _start_xvfb(self, cookie):
+        """Xvfb on a display number picked at random, which a client reaches
+        with the cookie and not without; None when that number is taken. A
+        root of its own hides the other servers' lock files, not their
+        abstract sockets, which are the machine's: a number that looks free
+        could be another server's, and a client would reach that one."""
+        number = str(random.randrange(100, 30000))
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", ":" + number, "-displayfd", str(write_end), "-auth", cookie, "-screen", "0",
+                                   "1024x768x24", "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                  pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            ready = pipe.readline().strip()
+        def reached(authority):
+            return subprocess.run(["xprop", "-root", "-display", ":" + number], stdin=subprocess.DEVNULL,
+                                  capture_output=True, env=dict(os.environ, XAUTHORITY=authority)).returncode == 0
+        if ready != number or not reached(cookie) or reached(os.devnull):
+            server.terminate()
+            server.wait()
+            return None
+        self.processes.append(server)
+        return number
 
     def stop(self):
         for process in reversed(self.processes):
