@@ -48,6 +48,17 @@ class Wine:
         return subprocess.run(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
 
+    def run_line(self, program, arguments, timeout=SLOW):
+        """A program with its arguments exactly as written, from a batch
+        file: wine quotes an argument that holds a space, and some must
+        stand unquoted (an NSIS installer's /D=, which takes the rest of the
+        line)."""
+        batch = self.path(r"C:\run-line.bat")
+        windows_program = self.run("winepath", "-w", program).stdout.strip()
+        with open(batch, "w", encoding="utf-8", newline="\r\n") as lines:
+            lines.write(f'@"{windows_program}" {arguments}\n@exit /b %errorlevel%\n')
+        return self.run("cmd", "/c", r"C:\run-line.bat", timeout=timeout)
+
     def start(self, *args, locale="en_US.UTF-8"):
         return self.session.start(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -236,7 +236,7 @@ def main():
             # A folder of the user's choosing in Program Files, made for the
             # installation.
             chosen = r"C:\Program Files\Apps\Tools\Compare"
-            if wine.run(setup, "/S", "/D=" + chosen).returncode != 0:
+            if wine.run_line(setup, "/S /D=" + chosen).returncode != 0:
                 raise Failure(f"the installer failed to install into {chosen}")
             wine.wait_idle()
             if not os.path.isfile(wine.path(chosen + r"\Compare.exe")):
@@ -248,7 +248,7 @@ def main():
             # Anywhere else other users could replace the uninstaller that
             # an administrator runs: refused, with nothing written.
             for outside in (r"C:\Apps\Compare", r"C:\Program Files\..\Apps\Compare"):
-                code = wine.run(setup, "/S", "/D=" + outside).returncode
+                code = wine.run_line(setup, "/S /D=" + outside).returncode
                 wine.wait_idle()
                 if code != EXIT_FAILED:
                     failures.append(f"/D={outside} exited with {code}, expected {EXIT_FAILED}")
