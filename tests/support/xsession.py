@@ -63,10 +63,18 @@ class Session:
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
         os.environ["XAUTHORITY"] = cookie
-        self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # A window manager's start is slow on a busy machine: seen past 20 s.
-        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                 run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
+        log = os.path.join(self.private, "openbox.log")
+        with open(log, "w") as output:
+            manager = self.start(["openbox"], stdout=output, stderr=subprocess.STDOUT)
+        try:
+            # A window manager's start is slow on a busy machine: seen past 20 s.
+            wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                     run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
+        except Failure as failure:
+            with open(log) as output:
+                said = output.read()[-2000:]
+            raise Failure(f"{failure} (openbox {'ended with ' + str(manager.poll()) if manager.poll() is not None else 'runs'}"
+                          f"; it said: {said!r})") from None
 
     def _start_xvfb(self, cookie):
         """Xvfb on a display number picked at random, which a client reaches
