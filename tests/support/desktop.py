@@ -29,8 +29,8 @@ def desktop_entry(path):
 
 def launcher_for(path, program):
     """The launcher entry at path, which must start program by its full
-    path, whatever PATH says (its Exec unquoted as the desktop entry
-    specification quotes it)."""
+    path, whatever PATH says (its Exec unquoted, as desktop entries quote
+    it)."""
     entry = desktop_entry(path)
     started = entry.get("Exec", "").strip('"').replace("\\\\", "\\")
     if started != program:
