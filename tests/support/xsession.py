@@ -63,18 +63,26 @@ class Session:
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
         os.environ["XAUTHORITY"] = cookie
-        log = os.path.join(self.private, "openbox.log")
-        with open(log, "w") as output:
-            manager = self.start(["openbox"], stdout=output, stderr=subprocess.STDOUT)
-        try:
-            # A window manager's start is slow on a busy machine: seen past 20 s.
-            wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                     run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
-        except Failure as failure:
-            with open(log) as output:
-                said = output.read()[-2000:]
-            raise Failure(f"{failure} (openbox {'ended with ' + str(manager.poll()) if manager.poll() is not None else 'runs'}"
-                          f"; it said: {said!r})") from None
+        # A window manager that has not come up in 45 s (seen a few times
+        # while other test runs shared the machine) is started once more,
+        # and what the first one said is printed.
+        for attempt in (1, 2):
+            log = os.path.join(self.private, f"openbox-{attempt}.log")
+            with open(log, "w") as output:
+                manager = self.start(["openbox", "--replace"], stdout=output, stderr=subprocess.STDOUT)
+            try:
+                wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                         run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=45)
+                return
+            except Failure as failure:
+                state = "runs" if manager.poll() is None else f"ended with {manager.returncode}"
+                with open(log) as output:
+                    problem = f"{failure} (openbox {state}; it said: {output.read()[-2000:]!r})"
+            manager.kill()
+            manager.wait()
+            if attempt == 2:
+                raise Failure(problem)
+            print("starting the window manager again:", problem, flush=True)
 
     def _start_xvfb(self, cookie):
         """Xvfb on a display number picked at random, which a client reaches
