@@ -1,12 +1,7 @@
 """A private X display for tests: Xvfb with openbox, and xdotool helpers.
 Every wait has a deadline; every process started is stopped at the end."""
 import os
-import random
-import secrets
-import shutil
-import struct
 import subprocess
-import tempfile
 import time
 
 DEADLINE = 20.0  # seconds any one condition may take
@@ -27,21 +22,10 @@ def wait_for(what, condition, deadline=DEADLINE):
         time.sleep(0.05)
 
 
-def write_cookie(path):
-    """An Xauthority file with one MIT-MAGIC-COOKIE-1 for any display of this
-    machine (family FamilyWild), readable by this user alone."""
-    def counted(data):
-        return struct.pack(">H", len(data)) + data
-    with open(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "wb") as file:
-        file.write(struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1")
-                   + counted(secrets.token_bytes(16)))
-
-
 class Session:
     def __init__(self):
         self.processes = []
         self.display = None
-        self.private = None
 
     def start(self, args, **kwargs):
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
@@ -49,64 +33,20 @@ class Session:
         return process
 
     def start_x(self):
-        # Only this user's programs may reach the display: its cookie is in a
-        # file only this user can read.
-        self.private = tempfile.mkdtemp(prefix="compare-x-")
-        cookie = os.path.join(self.private, "Xauthority")
-        write_cookie(cookie)
-        for _ in range(8):
-            number = self._start_xvfb(cookie)
-            if number:
-                break
-        else:
-            raise Failure("Xvfb did not start on any display tried")
-        self.display = ":" + number
-        os.environ["DISPLAY"] = self.display
-        os.environ["XAUTHORITY"] = cookie
-        # A window manager that has not come up in 45 s (seen a few times
-        # while other test runs shared the machine) is started once more,
-        # and what the first one said is printed.
-        for attempt in (1, 2):
-            log = os.path.join(self.private, f"openbox-{attempt}.log")
-            with open(log, "w") as output:
-                manager = self.start(["openbox", "--replace"], stdout=output, stderr=subprocess.STDOUT)
-            try:
-                wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                         run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=45)
-                return
-            except Failure as failure:
-                state = "runs" if manager.poll() is None else f"ended with {manager.returncode}"
-                with open(log) as output:
-                    problem = f"{failure} (openbox {state}; it said: {output.read()[-2000:]!r})"
-            manager.kill()
-            manager.wait()
-            if attempt == 2:
-                raise Failure(problem)
-            print("starting the window manager again:", problem, flush=True)
-
-    def _start_xvfb(self, cookie):
-        """Xvfb on a display number picked at random, which a client reaches
-        with the cookie and not without; None when that number is taken. A
-        root of its own hides the other servers' lock files, not their
-        abstract sockets, which are the machine's: a number that looks free
-        could be another server's, and a client would reach that one."""
-        number = str(random.randrange(100, 30000))
         read_end, write_end = os.pipe()
-        server = subprocess.Popen(["Xvfb", ":" + number, "-displayfd", str(write_end), "-auth", cookie, "-screen", "0",
-                                   "1024x768x24", "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
-                                  pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
-            ready = pipe.readline().strip()
-        def reached(authority):
-            return subprocess.run(["xprop", "-root", "-display", ":" + number], stdin=subprocess.DEVNULL,
-                                  capture_output=True, env=dict(os.environ, XAUTHORITY=authority)).returncode == 0
-        if ready != number or not reached(cookie) or reached(os.devnull):
-            server.terminate()
-            server.wait()
-            return None
-        self.processes.append(server)
-        return number
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number
+        os.environ["DISPLAY"] = self.display
+        self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A window manager's start is slow on a busy machine: seen past 20 s.
+        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                 run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
 
     def stop(self):
         for process in reversed(self.processes):
@@ -117,8 +57,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
-        if self.private:
-            shutil.rmtree(self.private, ignore_errors=True)
 
 
 def run(args, check=True):
