@@ -1,7 +1,8 @@
 # How Qt for Windows is configured: the modules and plugins Compare and its
 # tests use (Core, Gui, Widgets, Test; the windows and offscreen platforms;
-# the Vista style), as static libraries, and nothing else. Read with cmake -C
-# by windows/build-qt; a change here builds Qt again.
+# the Windows 11 and Vista styles), with only the features they reach, as
+# static libraries. Read with cmake -C by windows/build-qt; a change here
+# builds Qt again.
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 # Linked into the program, which is then one file that needs only Windows'
 # own DLLs.
@@ -26,13 +27,72 @@ foreach(feature sql network dbus xml printsupport concurrent opengl dynamicgl vu
     set(FEATURE_${feature} OFF CACHE BOOL "")
 endforeach()
 
+# What the program, its tests and the styles it draws with do not reach. A
+# static link keeps only what is reachable, but a style, a platform theme or
+# a metaobject reaches much: each of these takes code out of Compare.exe, and
+# its compilation out of the build.
+foreach(feature
+        # Widgets the window and its box do not show.
+        calendarwidget columnview datawidgetmapper datetimeedit dial dockwidget fontcombobox
+        keysequenceedit lcdnumber listwidget mainwindow mdiarea menubar scroller sizegrip
+        splashscreen splitter statusbar tablewidget tabwidget tabbar textbrowser toolbar toolbox
+        treewidget undoview rubberband syntaxhighlighter completer fscompleter
+        # Dialogs it never opens.
+        colordialog errormessage filedialog fontdialog progressdialog wizard
+        # Style sheets (and the CSS and HTML readers under them), effects,
+        # tips: it sets none and shows none.
+        style-stylesheet cssparser texthtmlparser effects tooltip statustip whatsthis
+        # Documents, pictures and files it neither reads nor writes.
+        textmarkdownreader textmarkdownwriter textodfwriter pdf picture movie
+        imageformat_ppm imageformat_xbm desktopservices filesystemmodel filesystemwatcher
+        mimetype settings xmlstream freetype
+        # Desktop services a one-window calculator has no use for.
+        systemtrayicon sessionmanager gestures undocommand undostack undogroup translation
+        # Models and dates beyond what the kept widgets need.
+        sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
+        stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar)
+    set(FEATURE_${feature} OFF CACHE BOOL "")
+endforeach()
+
+# Kept on purpose, and said so, so that the configuration stops if one of
+# them is lost to the list above.
+foreach(feature
+        # What users of the window rely on: reading it out (UI Automation),
+        # the edit menu and clipboard of the boxes, dragging text into them,
+        # input methods, the keyboard's shortcuts, and sharp text at any scale.
+        accessibility clipboard contextmenu menu action draganddrop im shortcut highdpiscaling
+        validator wheelevent cursor
+        # The Windows 11 and Windows 10 (Vista) looks, light and dark; Fusion,
+        # which the offscreen platform of the form's tests picks.
+        style-windows style-windowsvista style-windows11 style-fusion
+        # Named by the Windows styles' own sources, which do not build without
+        # them (they look widgets up by class).
+        combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
+        messagebox radiobutton tableview textedit treeview progressbar
+        # The widgets the program shows: the form, and the error box with its
+        # scrolling message (a scroll bar is a slider).
+        groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
+        # Reading the command line, and the application tests' runs of the
+        # program.
+        commandlineparser regularexpression process
+        # Complex scripts in the boxes and the message (Arabic, Hebrew,
+        # Indic), and the PNG icons.
+        harfbuzz png)
+    set(FEATURE_${feature} ON CACHE BOOL "")
+endforeach()
+
+# Smaller code: Qt's -Os. Faster to build: Qt's sources compiled in batches
+# (a unity build), which gives the same bytes from build to build.
+set(FEATURE_optimize_size ON CACHE BOOL "")
+set(QT_UNITY_BUILD ON CACHE BOOL "")
+
 # Bundled, so a program needs nothing of MinGW's but its runtime.
 foreach(library zlib png freetype harfbuzz pcre2 doubleconversion jpeg)
     set(FEATURE_system_${library} OFF CACHE BOOL "")
 endforeach()
 
-# QtCore carries the MIME database gzipped. CMake's own archiving writes the
-# time of the build into the gzip header, and with it into every program;
-# `gzip -n` leaves it out, so that Qt built anywhere, at any time, gives the
-# same bytes.
+# Were the MIME database built (mimetype), QtCore would carry it gzipped.
+# CMake's own archiving writes the time of the build into the gzip header,
+# and with it into every program; `gzip -n` leaves it out, so that Qt built
+# anywhere, at any time, gives the same bytes.
 set(QT_AVOID_CMAKE_ARCHIVING_API ON CACHE BOOL "")
