@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "Platform.h"
 #include "ScreenReader.h"
 
 #include <QAccessible>
@@ -252,6 +253,8 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     setObjectName(QStringLiteral("ErrorBox"));
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
+    // Set before anything is measured by it.
+    setFont(ErrorBoxFont(parent));
 
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCoreApplication;
+class QFont;
 class QWidget;
 
 // Shows the main window maximized or minimized when the program was started
@@ -44,3 +47,22 @@ bool TellUser(const QString& text, Stream stream, const QString& title);
 // Marks the program as running for as long as the process lives, so that its
 // installer and uninstaller leave it alone (Windows; nothing elsewhere).
 void MarkRunning();
+
+// Keeps the libraries Qt loads for the desktop's look (GTK, under Qt's GTK
+// theme) from putting the program on the accessibility bus a second time,
+// beside Qt's own entry. Called before the application object is made.
+void KeepAccessibilityToQt();
+
+enum class ColorScheme { Unknown, Light, Dark };
+
+// Calls changed with the desktop's choice of light or dark windows where Qt
+// does not follow it by itself: the desktop portal's setting on Unix, which
+// GNOME keeps. Called at once if the choice is known, then on every change.
+// Windows' and macOS's styles follow their desktops by themselves: there it
+// is never called.
+void WatchColorScheme(QCoreApplication& application, std::function<void(ColorScheme)> changed);
+
+// The error box's font: on Windows the system's message font, as Windows'
+// own boxes have it; elsewhere the window's own, whatever font the
+// platform theme offers.
+QFont ErrorBoxFont(const QWidget* window);

@@ -20,6 +20,16 @@ QString DecimalSeparatorSetting()
     return QStringLiteral("the decimal separator of your region (System Settings, Language & Region)");
 }
 
+void KeepAccessibilityToQt()
+{
+    // Qt alone answers screen readers here.
+}
+
+void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
+{
+    // The macOS style follows the system's appearance itself.
+}
+
 QString DisplayChoice()
 {
     return {}; // one display, the system's own

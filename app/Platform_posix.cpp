@@ -3,6 +3,8 @@
 // to know the program runs.
 #include "Platform.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QWidget>
 
 #include <cstdio>
@@ -23,6 +25,11 @@ bool TellUser(const QString& text, Stream stream, const QString& /*title*/)
     std::FILE* file = stream == Stream::Output ? stdout : stderr;
     std::fputs(text.toLocal8Bit().constData(), file);
     return std::fflush(file) == 0;
+}
+
+QFont ErrorBoxFont(const QWidget* window)
+{
+    return window ? window->font() : QApplication::font();
 }
 
 void MarkRunning()

@@ -1,8 +1,12 @@
 // Linux and the other Unix systems: the numeric locale is the C library's, as
-// the environment names it, and the display is the one the environment
-// names.
+// the environment names it, the display is the one the environment names,
+// and light or dark is the desktop portal's setting.
 #include "Platform.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QStringList>
 
 #include <clocale>
@@ -63,3 +67,83 @@ QString DisplayChoice()
     }
     return described.join(QStringLiteral(", "));
 }
+
+void KeepAccessibilityToQt()
+{
+    // Qt's GTK theme starts GTK, whose own bridge would register the process
+    // a second time, with no window under it. A setting of the user's wins.
+    if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+        qputenv("NO_AT_BRIDGE", "1");
+}
+
+namespace {
+
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kColorScheme = QStringLiteral("color-scheme");
+
+// The portal's values: 1 dark, 2 light, 0 (or anything else) no preference.
+// Older portals wrap the value in one variant more than they say.
+ColorScheme FromPortal(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    switch (value.toUInt()) {
+    case 1:
+        return ColorScheme::Dark;
+    case 2:
+        return ColorScheme::Light;
+    default:
+        return ColorScheme::Unknown;
+    }
+}
+
+// Receives the portal's SettingChanged signal (group, key, value), which
+// QtDBus delivers to a slot named by its signature; taken as the message,
+// the value needs no D-Bus type of its own to match (Qt 6.4 matched none).
+class PortalWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    PortalWatcher(QObject* parent, std::function<void(ColorScheme)> changed)
+        : QObject(parent), changed_(std::move(changed))
+    {
+    }
+
+public slots:
+    void settingChanged(const QDBusMessage& message)
+    {
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() == 3 && arguments[0] == kAppearance && arguments[1] == kColorScheme)
+            changed_(FromPortal(arguments[2]));
+    }
+
+private:
+    std::function<void(ColorScheme)> changed_;
+};
+
+} // namespace
+
+void WatchColorScheme(QCoreApplication& application, std::function<void(ColorScheme)> changed)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    auto* watcher = new PortalWatcher(&application, changed);
+    bus.connect(kPortal, kPortalPath, kSettings, QStringLiteral("SettingChanged"), watcher,
+        SLOT(settingChanged(QDBusMessage)));
+    // Asked before the first window shows, so that it opens in the right
+    // colours; only of a portal that runs already (a desktop session starts
+    // it), so that a session without one costs the start nothing.
+    QDBusMessage read = QDBusMessage::createMethodCall(kPortal, kPortalPath, kSettings, QStringLiteral("Read"));
+    read << kAppearance << kColorScheme;
+    read.setAutoStartService(false);
+    constexpr int kPortalAnswerMs = 500;
+    const QDBusMessage answer = bus.call(read, QDBus::Block, kPortalAnswerMs);
+    if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
+        changed(FromPortal(answer.arguments().constFirst()));
+}
+
+#include "Platform_unix.moc"

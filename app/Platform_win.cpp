@@ -4,8 +4,9 @@
 #include "Platform.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QWidget>
 
 #include <windows.h>
@@ -127,6 +128,22 @@ void MarkRunning()
     // so that an installer sees it whichever user's session runs the program.
     static const HANDLE mark = CreateMutexW(nullptr, FALSE, L"" COMPARE_RUNNING_MARK);
     Q_UNUSED(mark);
+}
+
+void KeepAccessibilityToQt()
+{
+    // Qt alone answers screen readers here.
+}
+
+void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
+{
+    // The Windows styles follow the system's dark mode themselves.
+}
+
+QFont ErrorBoxFont(const QWidget* /*window*/)
+{
+    // The application's font is the system's message font here.
+    return QApplication::font();
 }
 
 // Windows looks for the DLLs a program imports beside the program first, so

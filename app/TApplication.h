@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ErrorReporter.h"
+#include "Platform.h"
 
 #include <QApplication>
 
@@ -31,6 +32,14 @@ public:
     // own (most of which sort before ".") is shown as it is.
     static QString errorBoxText(const QString& message);
 
+    // Light or dark, as the desktop asks (Platform.h): dark colours where it
+    // asks for dark and the platform's own colours are light (GNOME's); a
+    // desktop that gives dark colours of its own (KDE) keeps them, and light
+    // or no preference brings back the platform's colours exactly.
+    void followColorScheme(ColorScheme scheme);
+    // The dark colours: GNOME's own (Adwaita's dark style).
+    static QPalette darkPalette();
+
 protected:
     bool event(QEvent* event) override;
 
@@ -39,4 +48,5 @@ private:
     void showErrorBox(const QString& message);
 
     bool showingBox_ = false;
+    bool darkPaletteSet_ = false;
 };

@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
     MarkRunning();
+    KeepAccessibilityToQt();
     std::optional<DisplayPluginGuard> guard(std::in_place, argc, argv);
     TApplication application(argc, argv);
     guard.reset();

@@ -1,44 +1,49 @@
 """The Compare window as the desktop tests meet it on a display of theirs:
 found by its title, typed at, its error box found and closed, and closed
-with Alt+F4. Every wait has a deadline."""
+with Alt+F4. Every wait has a deadline.
+
+Each helper drives the display through `desktop`, a module with
+windows_named, active_window, activate, key and type_text: xsession (X11,
+the default) or wayland."""
 import subprocess
 
+import xsession
 from expected_texts import TITLE
-from xsession import DEADLINE, Failure, key, run, type_text, wait_for, windows_named
+from xsession import DEADLINE, Failure, wait_for
 
 
-def main_window(deadline=DEADLINE):
-    return wait_for("the Compare window", lambda: windows_named(TITLE), deadline=deadline)[0]
+def main_window(deadline=DEADLINE, desktop=xsession):
+    return wait_for("the Compare window", lambda: desktop.windows_named(TITLE), deadline=deadline)[0]
 
 
-def type_numbers(first, second):
+def type_numbers(first, second, desktop=xsession):
     """The two numbers into the two boxes, from the first, then Return."""
-    type_text(first)
-    key("Tab")
-    type_text(second)
-    key("Return")
+    desktop.type_text(first)
+    desktop.key("Tab")
+    desktop.type_text(second)
+    desktop.key("Return")
 
 
-def other_windows(window):
+def other_windows(window, desktop=xsession):
     """The error box: the program's main window and its error box share a
     title."""
-    return [found for found in windows_named(TITLE) if found != window]
+    return [found for found in desktop.windows_named(TITLE) if found != window]
 
 
-def error_box(window, deadline=DEADLINE):
-    return wait_for("the error box", lambda: other_windows(window), deadline=deadline)[0]
+def error_box(window, deadline=DEADLINE, desktop=xsession):
+    return wait_for("the error box", lambda: other_windows(window, desktop), deadline=deadline)[0]
 
 
-def close_error_box(box):
+def close_error_box(box, desktop=xsession):
     """OK, by Return, as the box's focused button."""
-    key("Return")
-    wait_for("the error box to close", lambda: box not in windows_named(TITLE))
+    desktop.key("Return")
+    wait_for("the error box to close", lambda: box not in desktop.windows_named(TITLE))
 
 
-def close_with_alt_f4(process, window, deadline=DEADLINE):
+def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
     """Alt+F4 on the window must end the program with exit status 0."""
-    run(["xdotool", "windowactivate", "--sync", window])
-    key("alt+F4")
+    desktop.activate(window)
+    desktop.key("alt+F4")
     try:
         code = process.wait(timeout=deadline)
     except subprocess.TimeoutExpired:

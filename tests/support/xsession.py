@@ -80,6 +80,10 @@ def active_window():
     return result.stdout.strip()
 
 
+def activate(window):
+    run(["xdotool", "windowactivate", "--sync", window])
+
+
 def key(*keys):
     run(["xdotool", "key", "--clearmodifiers", *keys])
 

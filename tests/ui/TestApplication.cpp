@@ -59,6 +59,19 @@ private:
     int seen_ = 0;
 };
 
+// The mean grey of what a widget shows: dark below 90, light above 160.
+int MeanGrey(QWidget& widget)
+{
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    qint64 sum = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            sum += line[x];
+    }
+    return static_cast<int>(sum / (qint64(picture.width()) * picture.height()));
+}
+
 TApplication* App()
 {
     return static_cast<TApplication*>(QCoreApplication::instance());
@@ -93,6 +106,8 @@ private slots:
     void burstOfRefusalsOneBox();
     void boxToAScreenReader();
     void rightToLeftTextInALeftToRightMessage();
+    void darkWhereTheDesktopAsksForDark();
+    void errorBoxInTheWindowsFont();
 
 private:
     void compare(const QString& text1, const QString& text2)
@@ -560,3 +575,54 @@ int main(int argc, char* argv[])
 }
 
 #include "TestApplication.moc"
+
+void TestApplication::darkWhereTheDesktopAsksForDark()
+{
+    const QPalette platform = QApplication::palette();
+    QVERIFY(MeanGrey(*form_) > 160);
+
+    App()->followColorScheme(ColorScheme::Light);
+    QCOMPARE(QApplication::palette(), platform);
+
+    // A change reaches the open window (as events, like any palette change).
+    App()->followColorScheme(ColorScheme::Dark);
+    QTRY_VERIFY2(MeanGrey(*form_) < 90, qPrintable(QString::number(MeanGrey(*form_))));
+    ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    box.show();
+    QVERIFY2(MeanGrey(box) < 90, qPrintable(QString::number(MeanGrey(box))));
+    box.hide();
+
+    // No preference any more: the platform's colours, exactly.
+    App()->followColorScheme(ColorScheme::Unknown);
+    QCOMPARE(QApplication::palette(), platform);
+    QTRY_VERIFY(MeanGrey(*form_) > 160);
+
+    // A desktop with dark colours of its own keeps them.
+    QPalette own = TApplication::darkPalette();
+    own.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+    QApplication::setPalette(own);
+    App()->followColorScheme(ColorScheme::Dark);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x31, 0x36, 0x3b));
+    App()->followColorScheme(ColorScheme::Light);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x31, 0x36, 0x3b));
+    QApplication::setPalette(QPalette());
+    QCOMPARE(QApplication::palette(), platform);
+}
+
+void TestApplication::errorBoxInTheWindowsFont()
+{
+    // A platform theme's font unlike the window's (GTK's is larger).
+    const QFont platform = QApplication::font();
+    QFont larger = platform;
+    larger.setPointSizeF(platform.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    QApplication::setFont(platform);
+#ifdef Q_OS_WIN
+    // Windows' message font, as Windows' own boxes show it.
+    QCOMPARE(box.font(), larger);
+#else
+    QCOMPARE(box.font(), form_->font());
+    QCOMPARE(box.messageView()->font(), form_->font());
+#endif
+}

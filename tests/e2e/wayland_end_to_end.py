@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""The built program as a native Wayland client, as Debian's GNOME and
+Plasma sessions run it: on sway with a headless output, typed at with
+wtype, read over AT-SPI, ended with Alt+F4. Whatever it writes to standard
+error must be a Qt message listed below with the reason it is expected.
+Run it under its own session bus:
+    dbus-run-session -- /usr/bin/python3 wayland_end_to_end.py PROGRAM
+Waits on conditions with deadlines, never on fixed sleeps, and stops every
+process it started.
+"""
+import os
+import re
+import sys
+import tempfile
+
+import pyatspi
+
+import wayland
+from accessibility import accessible_application, check_box_structure, find, labels_with_text
+from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
+from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
+from xsession import Failure, report, wait_for
+
+# What Qt may say on standard error here, and why that is no fault.
+KNOWN_MESSAGES = [
+    # A Wayland client may not raise or focus its own window: the
+    # compositor decides. Qt says so when the program asks for its window
+    # back after the error box, as it rightly does on X11 and Windows.
+    r"qt\.qpa\.wayland: Wayland does not support QWindow::requestActivate\(\)",
+]
+
+
+def start_program(session, program, errors):
+    env = dict(os.environ, LC_ALL="de_DE.UTF-8", QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_SCALE_FACTOR", None)
+    process = session.start([program], env=env, stderr=errors)
+    window = main_window(desktop=wayland)
+    wait_for("the window to have the focus", lambda: wayland.active_window() == window)
+    application = wait_for("the program on the accessibility bus", lambda: accessible_application(TITLE))
+    return process, window, application
+
+
+def check_window(window, application):
+    """Its title, and the size it gives itself: a floating window keeps it."""
+    node = wayland.window(window)
+    if node["name"] != TITLE:
+        raise Failure(f"window title {node['name']!r}")
+    frame = wait_for("the window over AT-SPI", lambda: find(application, lambda a: a.getRole() == pyatspi.ROLE_FRAME))
+    extents = frame.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    shown = (node["window_rect"]["width"], node["window_rect"]["height"])
+    if shown != (extents.width, extents.height):
+        raise Failure(f"the compositor shows the window at {shown}, the program made it {extents.width}x{extents.height}")
+    print(f"window: {node['name']!r}, {shown[0]}x{shown[1]}")
+
+
+def check_box_is_modal(window, box, application, first_box_text):
+    """With the box up, keys typed at the window behind it do not reach it."""
+    wayland.activate(window)
+    wayland.type_text("9")
+    wayland.key("Tab")
+    wayland.activate(box)
+    edit = find(application, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.parent.getRole() != pyatspi.ROLE_ALERT)
+    if edit.queryText().getText(0, -1) != first_box_text:
+        raise Failure(f"a key reached the window behind the box: Number 1 holds {edit.queryText().getText(0, -1)!r}")
+
+
+def check_errors(path):
+    with open(path, encoding="utf-8", errors="replace") as file:
+        lines = [line.rstrip("\n") for line in file if line.strip()]
+    unknown = [line for line in lines if not any(re.search(known, line) for known in KNOWN_MESSAGES)]
+    for line in lines:
+        if line not in unknown:
+            print("known on standard error:", line)
+    if unknown:
+        raise Failure(f"unexpected on standard error: {unknown}")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    session = wayland.Session()
+    with tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors:
+        try:
+            session.start_wayland()
+            process, window, application = start_program(session, program, errors)
+            check_window(window, application)
+
+            panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
+            type_numbers("3", "5", desktop=wayland)
+            wait_for("the verdict", lambda: panel.name == SMALLER)
+            print("verdict read over AT-SPI:", panel.name)
+
+            # Back to the first box (the focus selects its text), a bad text.
+            wayland.key("shift+Tab")
+            wayland.type_text("3x")
+            wayland.key("Return")
+            box = error_box(window, desktop=wayland)
+            expected = in_box(not_a_number("3x"))
+            message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
+            print("error box read over AT-SPI:", message.name)
+            check_box_structure(message, expected)
+            check_box_is_modal(window, box, application, "3x")
+            close_error_box(box, desktop=wayland)
+            if panel.name != SMALLER:
+                raise Failure(f"result line changed after an error: {panel.name!r}")
+
+            close_with_alt_f4(process, window, desktop=wayland)
+            check_errors(errors.name)
+        except Failure as failure:
+            return report([str(failure)])
+        finally:
+            session.stop()
+    return report([])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
