@@ -5,6 +5,7 @@ with Alt+F4. Every wait has a deadline.
 Each helper drives the display through `desktop`, a module with
 windows_named, active_window, activate, key and type_text: xsession (X11,
 the default) or wayland."""
+import os
 import subprocess
 
 import xsession
@@ -40,6 +41,25 @@ def close_error_box(box, desktop=xsession):
     wait_for("the error box to close", lambda: box not in desktop.windows_named(TITLE))
 
 
+def _read(path):
+    try:
+        with open(path, encoding="utf-8") as file:
+            return file.read().strip()
+    except OSError:  # the thread ended meanwhile
+        return "?"
+
+
+def threads(pid):
+    """What each thread of a process is doing: its name, state and the kernel
+    function it waits in; enough to tell a hang on exit from a lost key."""
+    described = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task")):
+        folder = f"/proc/{pid}/task/{task}"
+        state = _read(f"{folder}/stat").rsplit(")", 1)[-1].split()[:1]
+        described.append(f"{_read(folder + '/comm')} {''.join(state)} {_read(folder + '/wchan')}")
+    return ", ".join(described)
+
+
 def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
     """Alt+F4 on the window must end the program with exit status 0."""
     desktop.activate(window)
@@ -47,6 +67,6 @@ def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
     try:
         code = process.wait(timeout=deadline)
     except subprocess.TimeoutExpired:
-        raise Failure("the program did not end on Alt+F4") from None
+        raise Failure(f"the program did not end on Alt+F4; its threads: {threads(process.pid)}") from None
     if code != 0:
         raise Failure(f"Alt+F4 ended the program with exit status {code}")

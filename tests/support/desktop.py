@@ -2,7 +2,8 @@
 entry, and the program starting under a real X server and closing."""
 import os
 
-from xsession import Failure, Session, active_window, key, run, wait_for, windows_named
+from compare_window import close_with_alt_f4
+from xsession import Failure, Session, active_window, run, wait_for, windows_named
 
 
 def expected_files(app_id, program):
@@ -38,25 +39,6 @@ def launcher_for(path, program):
     return entry
 
 
-def _read(path):
-    try:
-        with open(path, encoding="utf-8") as file:
-            return file.read().strip()
-    except OSError:  # the thread ended meanwhile
-        return "?"
-
-
-def threads(pid):
-    """What each thread of a process is doing: its name, state and the kernel
-    function it waits in; enough to tell a hang on exit from a lost key."""
-    described = []
-    for task in sorted(os.listdir(f"/proc/{pid}/task")):
-        folder = f"/proc/{pid}/task/{task}"
-        state = _read(f"{folder}/stat").rsplit(")", 1)[-1].split()[:1]
-        described.append(f"{_read(folder + '/comm')} {''.join(state)} {_read(folder + '/wchan')}")
-    return ", ".join(described)
-
-
 def start_and_close(program, entry):
     """Starts the program under a real X server: its window must carry the
     launcher's window class and an icon, and Alt+F4 close it and end it
@@ -72,13 +54,6 @@ def start_and_close(program, entry):
             raise Failure(f"window class {wm_class.strip()} does not match the launcher")
         if "_NET_WM_ICON(CARDINAL)" not in run(["xprop", "-id", window, "_NET_WM_ICON"], check=False):
             raise Failure("the window carries no icon")
-        key("alt+F4")
-        wait_for("the window to close on Alt+F4", lambda: window not in windows_named("Compare"))
-        try:
-            wait_for("the program to end", lambda: process.poll() is not None)
-        except Failure as failure:
-            raise Failure(f"{failure}; its threads: {threads(process.pid)}") from None
-        if process.returncode != 0:
-            raise Failure(f"exit code {process.returncode}")
+        close_with_alt_f4(process, window)
     finally:
         session.stop()
