@@ -1,6 +1,6 @@
 # How Qt for Windows is configured: the modules and plugins Compare and its
-# tests use (Core, Gui, Widgets, Test; the windows and offscreen platforms;
-# the Windows 11 and Vista styles), with only the features they reach, as
+# tests use (Core, Gui, Widgets, Test; the windows platform; the Windows 11
+# and Vista styles), with only the features they reach, as
 # static libraries. Read with cmake -C by windows/build-qt; a change here
 # builds Qt again.
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
@@ -45,7 +45,13 @@ foreach(feature
         # Documents, pictures and files it neither reads nor writes.
         textmarkdownreader textmarkdownwriter textodfwriter pdf picture movie
         imageformat_ppm imageformat_xbm desktopservices filesystemmodel filesystemwatcher
-        mimetype settings xmlstream freetype
+        mimetype xmlstream
+        # FreeType: the windows platform draws text with Windows' own font
+        # engines. (Without it Qt builds no offscreen platform, which no
+        # program here uses on Windows.)
+        freetype
+        # The Fusion style: on Windows, Qt takes Windows' own.
+        style-fusion
         # Desktop services a one-window calculator has no use for.
         systemtrayicon sessionmanager gestures undocommand undostack undogroup translation
         # Models and dates beyond what the kept widgets need.
@@ -62,9 +68,8 @@ foreach(feature
         # input methods, the keyboard's shortcuts, and sharp text at any scale.
         accessibility clipboard contextmenu menu action draganddrop im shortcut highdpiscaling
         validator wheelevent cursor
-        # The Windows 11 and Windows 10 (Vista) looks, light and dark; Fusion,
-        # which the offscreen platform of the form's tests picks.
-        style-windows style-windowsvista style-windows11 style-fusion
+        # The Windows 11 and Windows 10 (Vista) looks, light and dark.
+        style-windows style-windowsvista style-windows11
         # Named by the Windows styles' own sources, which do not build without
         # them (they look widgets up by class).
         combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
@@ -72,9 +77,10 @@ foreach(feature
         # The widgets the program shows: the form, and the error box with its
         # scrolling message (a scroll bar is a slider).
         groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
-        # Reading the command line, and the application tests' runs of the
-        # program.
-        commandlineparser regularexpression process
+        # Reading the command line; the application tests' runs of the
+        # program; the registry, through which the windows platform reads
+        # the screens' settings.
+        commandlineparser regularexpression process settings
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
         harfbuzz png)
