@@ -92,15 +92,21 @@ def start_program(session, program, theme):
     return process, window
 
 
-def check_theme(session, program, theme):
-    set_color_scheme("prefer-dark", 1)
+def start_and_look(session, program, theme, dark, when):
+    """The program started, its window and its error box dark or light."""
     process, window = start_program(session, program, theme)
-    wait_for_look(window, True, f"{theme}: the window, dark")
+    wait_for_look(window, dark, f"{theme}: the window, {when}")
     type_text("x")
     key("Return")
     box = error_box(window)
-    wait_for_look(box, True, f"{theme}: the error box, dark")
+    wait_for_look(box, dark, f"{theme}: the error box, {when}")
     close_error_box(box)
+    return process, window
+
+
+def check_theme(session, program, theme):
+    set_color_scheme("prefer-dark", 1)
+    process, window = start_and_look(session, program, theme, True, "dark")
 
     set_color_scheme("default", 0)
     wait_for_look(window, False, f"{theme}: the window, light again")
@@ -117,13 +123,7 @@ def check_theme(session, program, theme):
     close_with_alt_f4(process, window)
 
     set_color_scheme("default", 0)
-    process, window = start_program(session, program, theme)
-    wait_for_look(window, False, f"{theme}: the window, light by default")
-    type_text("x")
-    key("Return")
-    box = error_box(window)
-    wait_for_look(box, False, f"{theme}: the error box, light by default")
-    close_error_box(box)
+    process, window = start_and_look(session, program, theme, False, "light by default")
     close_with_alt_f4(process, window)
 
 

@@ -76,36 +76,40 @@ def check_errors(path):
         raise Failure(f"unexpected on standard error: {unknown}")
 
 
+def check_compare_and_error(session, program, errors):
+    process, window, application = start_program(session, program, errors)
+    check_window(window, application)
+
+    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
+    type_numbers("3", "5", desktop=wayland)
+    wait_for("the verdict", lambda: panel.name == SMALLER)
+    print("verdict read over AT-SPI:", panel.name)
+
+    # Back to the first box (the focus selects its text), a bad text.
+    wayland.key("shift+Tab")
+    wayland.type_text("3x")
+    wayland.key("Return")
+    box = error_box(window, desktop=wayland)
+    expected = in_box(not_a_number("3x"))
+    message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
+    print("error box read over AT-SPI:", message.name)
+    check_box_structure(message, expected)
+    check_box_is_modal(window, box, application, "3x")
+    close_error_box(box, desktop=wayland)
+    if panel.name != SMALLER:
+        raise Failure(f"result line changed after an error: {panel.name!r}")
+
+    close_with_alt_f4(process, window, desktop=wayland)
+    check_errors(errors.name)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     session = wayland.Session()
     with tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors:
         try:
             session.start_wayland()
-            process, window, application = start_program(session, program, errors)
-            check_window(window, application)
-
-            panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
-            type_numbers("3", "5", desktop=wayland)
-            wait_for("the verdict", lambda: panel.name == SMALLER)
-            print("verdict read over AT-SPI:", panel.name)
-
-            # Back to the first box (the focus selects its text), a bad text.
-            wayland.key("shift+Tab")
-            wayland.type_text("3x")
-            wayland.key("Return")
-            box = error_box(window, desktop=wayland)
-            expected = in_box(not_a_number("3x"))
-            message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
-            print("error box read over AT-SPI:", message.name)
-            check_box_structure(message, expected)
-            check_box_is_modal(window, box, application, "3x")
-            close_error_box(box, desktop=wayland)
-            if panel.name != SMALLER:
-                raise Failure(f"result line changed after an error: {panel.name!r}")
-
-            close_with_alt_f4(process, window, desktop=wayland)
-            check_errors(errors.name)
+            check_compare_and_error(session, program, errors)
         except Failure as failure:
             return report([str(failure)])
         finally:

@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import tempfile
 
+import xsession
 from xsession import Failure, wait_for
 
 # Windows float, as on the desktops people run (GNOME, Plasma), so that the
@@ -27,7 +28,7 @@ _socket = None  # the compositor's Wayland socket, once started
 _ipc = None  # its control socket, for swaymsg
 
 
-class Session:
+class Session(xsession.Session):
     """sway as the desktop of the programs this test starts.
 
     sway will not run as root: as root, it runs as nobody in a folder of its
@@ -36,14 +37,9 @@ class Session:
     by its full path."""
 
     def __init__(self):
-        self.processes = []
+        super().__init__()
         self.folders = []
         self.output = None
-
-    def start(self, args, **kwargs):
-        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
 
     def _folder(self, owner=None):
         folder = tempfile.mkdtemp(prefix="compare-wayland-")
@@ -85,14 +81,7 @@ class Session:
         self.start(["wtype", "-k", "Shift_L", "-s", "3600000"], stderr=subprocess.DEVNULL)
 
     def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        super().stop()
         for folder in self.folders:
             shutil.rmtree(folder, ignore_errors=True)
 
