@@ -91,12 +91,9 @@ ColorScheme FromPortal(QVariant value)
     while (value.canConvert<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     switch (value.toUInt()) {
-    case 1:
-        return ColorScheme::Dark;
-    case 2:
-        return ColorScheme::Light;
-    default:
-        return ColorScheme::Unknown;
+    case 1: return ColorScheme::Dark;
+    case 2: return ColorScheme::Light;
+    default: return ColorScheme::Unknown;
     }
 }
 
@@ -109,8 +106,7 @@ class PortalWatcher : public QObject {
 public:
     PortalWatcher(QObject* parent, std::function<void(ColorScheme)> changed)
         : QObject(parent), changed_(std::move(changed))
-    {
-    }
+    {}
 
 public slots:
     void settingChanged(const QDBusMessage& message)
@@ -132,8 +128,8 @@ void WatchColorScheme(QCoreApplication& application, std::function<void(ColorSch
     if (!bus.isConnected())
         return;
     auto* watcher = new PortalWatcher(&application, changed);
-    bus.connect(kPortal, kPortalPath, kSettings, QStringLiteral("SettingChanged"), watcher,
-        SLOT(settingChanged(QDBusMessage)));
+    bus.connect(
+        kPortal, kPortalPath, kSettings, QStringLiteral("SettingChanged"), watcher, SLOT(settingChanged(QDBusMessage)));
     // Asked before the first window shows, so that it opens in the right
     // colours; only of a portal that runs already (a desktop session starts
     // it), so that a session without one costs the start nothing.
