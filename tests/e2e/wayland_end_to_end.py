@@ -23,10 +23,12 @@ from xsession import Failure, report, wait_for
 
 # What Qt may say on standard error here, and why that is no fault.
 KNOWN_MESSAGES = [
-    # A Wayland client may not raise or focus its own window: the
-    # compositor decides. Qt says so when the program asks for its window
-    # back after the error box, as it rightly does on X11 and Windows.
-    r"qt\.qpa\.wayland: Wayland does not support QWindow::requestActivate\(\)",
+    # Every wtype run brings a virtual keyboard of its own, and sway hands
+    # the program the change of keyboard first as "no keymap" (format 0)
+    # before the keymap itself. Qt 6.8 says so and keeps its keymap; the keys
+    # this test types arrive all the same. A real keyboard is not replaced
+    # between two keys.
+    r"^qt\.qpa\.wayland: unknown keymap format: 0$",
 ]
 
 
