@@ -34,8 +34,8 @@ endforeach()
 foreach(feature
         # Widgets the window and its box do not show.
         calendarwidget columnview datawidgetmapper datetimeedit dial dockwidget fontcombobox
-        keysequenceedit lcdnumber listwidget mainwindow mdiarea menubar scroller sizegrip
-        splashscreen splitter statusbar tablewidget tabwidget tabbar textbrowser toolbar toolbox
+        keysequenceedit lcdnumber listwidget mdiarea menubar scroller sizegrip
+        splashscreen splitter statusbar tablewidget textbrowser toolbox
         treewidget undoview rubberband syntaxhighlighter completer fscompleter
         # Dialogs it never opens.
         colordialog errormessage filedialog fontdialog progressdialog wizard
@@ -73,7 +73,8 @@ foreach(feature
         # Named by the Windows styles' own sources, which do not build without
         # them (they look widgets up by class).
         combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
-        messagebox radiobutton tableview textedit treeview progressbar
+        messagebox radiobutton tableview textedit treeview progressbar tabbar tabwidget toolbar
+        mainwindow
         # The widgets the program shows: the form, and the error box with its
         # scrolling message (a scroll bar is a slider).
         groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
