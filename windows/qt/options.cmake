@@ -39,9 +39,8 @@ foreach(feature
         treewidget undoview rubberband syntaxhighlighter completer fscompleter
         # Dialogs it never opens.
         colordialog errormessage filedialog fontdialog progressdialog wizard
-        # Style sheets (and the CSS and HTML readers under them), effects,
-        # tips: it sets none and shows none.
-        style-stylesheet cssparser texthtmlparser effects tooltip statustip whatsthis
+        # The HTML reader, effects, tips: it shows no rich text and no tips.
+        texthtmlparser effects tooltip statustip whatsthis
         # Documents, pictures and files it neither reads nor writes.
         textmarkdownreader textmarkdownwriter textodfwriter pdf picture movie
         imageformat_ppm imageformat_xbm desktopservices filesystemmodel filesystemwatcher
@@ -75,6 +74,9 @@ foreach(feature
         combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
         messagebox radiobutton tableview textedit treeview progressbar tabbar tabwidget toolbar
         mainwindow
+        # Style sheets, which the program sets none of, and the CSS reader
+        # under them: the Windows 11 style asks the application for its sheet.
+        style-stylesheet cssparser
         # The widgets the program shows: the form, and the error box with its
         # scrolling message (a scroll bar is a slider).
         groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
