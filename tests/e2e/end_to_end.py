@@ -20,7 +20,7 @@ import tempfile
 import pyatspi
 
 from accessibility import accessible_application, check_box_structure, find, labels_with_text
-from compare_window import close_with_alt_f4, main_window, other_windows, type_numbers
+from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
 from xsession import Failure, Session, active_window, key, report, run, type_text, wait_for, windows_named
 
@@ -69,13 +69,12 @@ def check_compare_and_error(session, program):
     key("shift+Tab")
     type_text("3.5")
     key("Return")
-    error_box = wait_for("an error box titled Compare", lambda: other_windows(window))
+    box = error_box(window)
     expected = in_box(not_a_number("3.5"))
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
     check_box_structure(message, expected)
-    key("Return")
-    wait_for("the error box to close", lambda: error_box[0] not in windows_named(TITLE))
+    close_error_box(box)
     wait_for("the window to be active again", lambda: active_window() == window)
     if panel.name != SAME:
         raise Failure(f"result line changed after an error: {panel.name!r}")

@@ -2,8 +2,8 @@
 entry, and the program starting under a real X server and closing."""
 import os
 
-from compare_window import close_with_alt_f4
-from xsession import Failure, Session, active_window, run, wait_for, windows_named
+from compare_window import close_with_alt_f4, main_window
+from xsession import Failure, Session, active_window, run, wait_for
 
 
 def expected_files(app_id, program):
@@ -47,7 +47,7 @@ def start_and_close(program, entry):
     try:
         session.start_x()
         process = session.start([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
-        window = wait_for(f"the window of {program}", lambda: windows_named("Compare"))[0]
+        window = main_window()
         wait_for("the window to be active", lambda: active_window() == window)
         wm_class = run(["xprop", "-id", window, "WM_CLASS"])
         if f'"{entry["StartupWMClass"]}"' not in wm_class:
