@@ -24,7 +24,6 @@ for_window [app_id=".*"] floating enable
 bindsym Mod1+F4 kill
 """
 
-_socket = None  # the compositor's Wayland socket, once started
 _ipc = None  # its control socket, for swaymsg
 
 
@@ -49,7 +48,7 @@ class Session(xsession.Session):
         return folder
 
     def start_wayland(self):
-        global _socket, _ipc
+        global _ipc
         owner = pwd.getpwnam("nobody") if os.getuid() == 0 else None
         runtime = self._folder(owner)
         config = os.path.join(runtime, "sway.conf")
@@ -72,8 +71,7 @@ class Session(xsession.Session):
             return sockets if sockets and os.path.exists(os.path.join(runtime, "wayland-1")) else None
 
         _ipc = os.path.join(runtime, wait_for("the compositor", ready)[0])
-        _socket = os.path.join(runtime, "wayland-1")
-        os.environ["WAYLAND_DISPLAY"] = _socket
+        os.environ["WAYLAND_DISPLAY"] = os.path.join(runtime, "wayland-1")
         os.environ["XDG_RUNTIME_DIR"] = self._folder()
         os.environ.pop("DISPLAY", None)
         # Keys typed by separate wtype runs reach a program only while one
