@@ -22,7 +22,8 @@ import pyatspi
 from accessibility import accessible_application, check_box_structure, find, labels_with_text
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
-from xsession import Failure, Session, active_window, key, report, run, type_text, wait_for, windows_named
+from xsession import (Failure, Session, active_window, key, recorded, report, run, type_text, wait_for,
+                      windows_named)
 
 ORCA = "/usr/bin/orca"
 
@@ -43,6 +44,15 @@ def end_with_exit_code_zero(process):
     code = process.returncode
     if code != 0:
         raise Failure(f"exit code {code}")
+
+
+def check_display_is_private():
+    """A client without the display's cookie (another user, who cannot read
+    it) is turned away: nobody else types into the test."""
+    result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=dict(os.environ, XAUTHORITY=os.devnull),
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    if result.returncode == 0:
+        raise Failure("the display takes a client without its cookie")
 
 
 def check_compare_and_error(session, program):
@@ -181,20 +191,17 @@ def check_spoken_verdict(session, program):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    session = Session()
-    try:
+    failures = []
+    with recorded(failures), Session() as session:
         session.start_x()
+        check_display_is_private()
         check_compare_and_error(session, program)
         check_title_from_file_name(session, program)
         if os.path.exists(ORCA):
             check_spoken_verdict(session, program)
         else:
             print(f"not checked: the spoken verdict ({ORCA} is not installed)")
-    except Failure as failure:
-        return report([str(failure)])
-    finally:
-        session.stop()
-    return report([])
+    return report(failures)
 
 
 if __name__ == "__main__":

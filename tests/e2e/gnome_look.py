@@ -20,7 +20,7 @@ from accessibility import accessible_application
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window
 from expected_texts import TITLE
 from screen import brightness
-from xsession import Failure, Session, active_window, key, report, run, type_text, wait_for
+from xsession import Failure, Session, active_window, key, recorded, report, run, type_text, wait_for
 
 DARK_BELOW = 90
 LIGHT_ABOVE = 160
@@ -41,8 +41,8 @@ def gnome_settings(home):
     os.environ.update(HOME=home, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(home, ".cache"),
                       XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_RUNTIME_DIR=runtime,
                       XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="dconf")
-    run(["dbus-update-activation-environment", "DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-         "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CURRENT_DESKTOP", "GSETTINGS_BACKEND"])
+    run(["dbus-update-activation-environment", "DISPLAY", "XAUTHORITY", "HOME", "XDG_CONFIG_HOME",
+         "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CURRENT_DESKTOP", "GSETTINGS_BACKEND"])
 
 
 def unmount_documents(home):
@@ -131,22 +131,20 @@ def main():
     program = os.path.abspath(sys.argv[1])
     plugins = sys.argv[2]
     themes = ["gnome"] + (["gtk3"] if os.path.exists(os.path.join(plugins, GTK_THEME_PLUGIN)) else [])
+    failures = []
     session = Session()
-    with tempfile.TemporaryDirectory() as home:
+    with recorded(failures), tempfile.TemporaryDirectory() as home:
         try:
             session.start_x()
             gnome_settings(home)
             for theme in themes:
                 check_theme(session, program, theme)
-        except Failure as failure:
-            return report([str(failure)])
         finally:
             session.stop()
             unmount_documents(home)
     if "gtk3" not in themes:
         print(f"not checked: Qt's GTK theme ({GTK_THEME_PLUGIN} is not installed)")
-    return report([])
-
+    return report(failures)
 
 if __name__ == "__main__":
     sys.exit(main())

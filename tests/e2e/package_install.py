@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 from desktop import launcher_for, start_and_close
-from xsession import Failure, report, run
+from xsession import Failure, recorded, report, run
 
 
 def apt_get(*args):
@@ -29,7 +29,7 @@ def main():
     debs = glob.glob(os.path.join(folder, "compare_*.deb"))
     if len(debs) != 1:
         return report([f"expected one package in {folder}, found {debs}"])
-    try:
+    with recorded(failures):
         apt_get("install", os.path.abspath(debs[0]))
         files = [line for line in run(["dpkg-query", "--listfiles", "compare"]).splitlines()
                  if os.path.isfile(line)]
@@ -43,8 +43,6 @@ def main():
             failures.append(f"left after removal: {left}")
         if subprocess.run(["dpkg-query", "-W", "compare"], capture_output=True).returncode == 0:
             failures.append("dpkg still knows the package")
-    except Failure as failure:
-        failures.append(str(failure))
     return report(failures)
 
 

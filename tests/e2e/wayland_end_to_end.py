@@ -19,7 +19,7 @@ import wayland
 from accessibility import accessible_application, check_box_structure, find, labels_with_text
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
-from xsession import Failure, report, wait_for
+from xsession import Failure, recorded, report, wait_for
 
 # What Qt may say on standard error here, and why that is no fault.
 KNOWN_MESSAGES = [
@@ -107,16 +107,12 @@ def check_compare_and_error(session, program, errors):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    session = wayland.Session()
-    with tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors:
-        try:
-            session.start_wayland()
-            check_compare_and_error(session, program, errors)
-        except Failure as failure:
-            return report([str(failure)])
-        finally:
-            session.stop()
-    return report([])
+    failures = []
+    with (recorded(failures), wayland.Session() as session,
+          tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors):
+        session.start_wayland()
+        check_compare_and_error(session, program, errors)
+    return report(failures)
 
 
 if __name__ == "__main__":

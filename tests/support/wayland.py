@@ -7,7 +7,6 @@ made is removed."""
 import json
 import os
 import pwd
-import shutil
 import subprocess
 import tempfile
 
@@ -37,20 +36,12 @@ class Session(xsession.Session):
 
     def __init__(self):
         super().__init__()
-        self.folders = []
         self.output = None
-
-    def _folder(self, owner=None):
-        folder = tempfile.mkdtemp(prefix="compare-wayland-")
-        self.folders.append(folder)
-        if owner is not None:
-            os.chown(folder, owner.pw_uid, owner.pw_gid)
-        return folder
 
     def start_wayland(self):
         global _ipc
         owner = pwd.getpwnam("nobody") if os.getuid() == 0 else None
-        runtime = self._folder(owner)
+        runtime = self.folder(owner)
         config = os.path.join(runtime, "sway.conf")
         with open(config, "w", encoding="utf-8") as file:
             file.write(CONFIG)
@@ -72,16 +63,11 @@ class Session(xsession.Session):
 
         _ipc = os.path.join(runtime, wait_for("the compositor", ready)[0])
         os.environ["WAYLAND_DISPLAY"] = os.path.join(runtime, "wayland-1")
-        os.environ["XDG_RUNTIME_DIR"] = self._folder()
+        os.environ["XDG_RUNTIME_DIR"] = self.folder()
         os.environ.pop("DISPLAY", None)
         # Keys typed by separate wtype runs reach a program only while one
         # virtual keyboard stays: this one holds it for the whole test.
         self.start(["wtype", "-k", "Shift_L", "-s", "3600000"], stderr=subprocess.DEVNULL)
-
-    def stop(self):
-        super().stop()
-        for folder in self.folders:
-            shutil.rmtree(folder, ignore_errors=True)
 
 
 def _run(args):

@@ -1,7 +1,14 @@
 """A private X display for tests: Xvfb with openbox, and xdotool helpers.
-Every wait has a deadline; every process started is stopped at the end."""
+Only the test's own user reaches the display: the server takes a cookie
+that only that user can read. Every wait has a deadline; every process
+started is stopped at the end, and every folder made is removed."""
+import contextlib
 import os
+import secrets
+import shutil
+import struct
 import subprocess
+import tempfile
 import time
 
 DEADLINE = 20.0  # seconds any one condition may take
@@ -9,6 +16,16 @@ DEADLINE = 20.0  # seconds any one condition may take
 
 class Failure(Exception):
     pass
+
+
+@contextlib.contextmanager
+def recorded(failures):
+    """Runs the block; the Failure that ends it, if one does, joins
+    failures, and the test goes on to report them all."""
+    try:
+        yield
+    except Failure as failure:
+        failures.append(str(failure))
 
 
 def wait_for(what, condition, deadline=DEADLINE):
@@ -22,10 +39,34 @@ def wait_for(what, condition, deadline=DEADLINE):
         time.sleep(0.05)
 
 
+def _authority_entry(cookie):
+    """One Xauthority entry for any display of this machine (family
+    FamilyWild, no address, no display number), in the file's own format:
+    each field a big-endian length and its bytes."""
+    fields = [b"", b"", b"MIT-MAGIC-COOKIE-1", cookie]
+    return struct.pack(">H", 0xFFFF) + b"".join(struct.pack(">H", len(field)) + field for field in fields)
+
+
 class Session:
     def __init__(self):
         self.processes = []
+        self.folders = []
         self.display = None
+
+    def folder(self, owner=None):
+        """A new folder that only its owner (by default, this user) reaches,
+        removed at the end."""
+        folder = tempfile.mkdtemp(prefix="compare-session-")
+        self.folders.append(folder)
+        if owner is not None:
+            os.chown(folder, owner.pw_uid, owner.pw_gid)
+        return folder
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
 
     def start(self, args, **kwargs):
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
@@ -33,8 +74,16 @@ class Session:
         return process
 
     def start_x(self):
+        # Without a cookie, Xvfb takes every local client, another user's
+        # keystrokes too. The display's number is known only once the server
+        # runs, so the entry is one for any display.
+        authority = os.path.join(self.folder(), "Xauthority")
+        with open(authority, "wb", opener=lambda path, flags: os.open(path, flags, 0o600)) as file:
+            file.write(_authority_entry(secrets.token_bytes(16)))
+        os.environ["XAUTHORITY"] = authority
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        self.start(["Xvfb", "-displayfd", str(write_end), "-auth", authority, "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"],
                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -43,10 +92,24 @@ class Session:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
-        self.start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its settings and log in a folder of the test's, not in the user's
+        # home, and what it says kept to tell why, should it not come up.
+        home = self.folder()
+        log = open(os.path.join(home, "openbox.log"), "w+")
+        manager = self.start(["openbox"], env=dict(os.environ, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home),
+                             stdout=log, stderr=subprocess.STDOUT)
+
+        def managed():
+            if manager.poll() is not None:
+                raise Failure(f"openbox ended with {manager.returncode}")
+            return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                              check=False)
+
         # A window manager's start is slow on a busy machine: seen past 20 s.
-        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                 run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), deadline=90)
+        try:
+            wait_for("the window manager", managed, deadline=90)
+        except Failure as failure:
+            raise Failure(f"{failure}; openbox said: {_tail(log)}") from None
 
     def stop(self):
         for process in reversed(self.processes):
@@ -57,6 +120,14 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        for folder in self.folders:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def _tail(file):
+    file.flush()
+    file.seek(0)
+    return file.read()[-2000:] or "nothing"
 
 
 def run(args, check=True):

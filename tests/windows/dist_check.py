@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import Failure, report
+from xsession import Failure, recorded, report
 from wine import private_wine
 
 
@@ -64,47 +64,44 @@ def main():
     name = f"Compare-{version}-windows-x64"
     failures = []
     first = os.path.join(build, "dist")
-    with tempfile.TemporaryDirectory(prefix="compare-again-") as work:
-        try:
-            clone, again = os.path.join(work, "source"), os.path.join(work, "build")
-            call(["git", "clone", "--quiet", "--no-hardlinks", source, clone])
-            call(["git", "-C", clone, "checkout", "--quiet", call(["git", "-C", source, "rev-parse", "HEAD"]).strip()])
-            env = {key: value for key, value in os.environ.items() if not key.startswith("COMPARE_SIGN_")}
-            call(["cmake", "-S", clone, "-B", again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
-                  "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], env=env)
-            call(["cmake", "--build", again, "--target", "dist"], env=env)
-            second = os.path.join(again, "dist")
-            expected, found = sums(first), sums(second)
-            if expected != found:
-                if call(["git", "-C", source, "status", "--porcelain", "--untracked-files=no"]):
-                    failures.append("the build checked against has changes its commit does not hold")
-                differing = sorted(name for name in set(expected) | set(found) if expected.get(name) != found.get(name))
-                failures.append(f"made again, these differ: {differing}")
-                if shutil.which("diffoscope"):
-                    shown = subprocess.run(["diffoscope", "--text", "-", os.path.join(first, differing[0]),
-                                            os.path.join(second, differing[0])], capture_output=True, text=True)
-                    print(shown.stdout[-6000:])
-            else:
-                print("made again, the same:\n" + "".join(f"{h}  {n}\n" for n, h in sorted(expected.items())))
+    with tempfile.TemporaryDirectory(prefix="compare-again-") as work, recorded(failures):
+        clone, again = os.path.join(work, "source"), os.path.join(work, "build")
+        call(["git", "clone", "--quiet", "--no-hardlinks", source, clone])
+        call(["git", "-C", clone, "checkout", "--quiet", call(["git", "-C", source, "rev-parse", "HEAD"]).strip()])
+        env = {key: value for key, value in os.environ.items() if not key.startswith("COMPARE_SIGN_")}
+        call(["cmake", "-S", clone, "-B", again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
+              "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], env=env)
+        call(["cmake", "--build", again, "--target", "dist"], env=env)
+        second = os.path.join(again, "dist")
+        expected, found = sums(first), sums(second)
+        if expected != found:
+            if call(["git", "-C", source, "status", "--porcelain", "--untracked-files=no"]):
+                failures.append("the build checked against has changes its commit does not hold")
+            differing = sorted(name for name in set(expected) | set(found) if expected.get(name) != found.get(name))
+            failures.append(f"made again, these differ: {differing}")
+            if shutil.which("diffoscope"):
+                shown = subprocess.run(["diffoscope", "--text", "-", os.path.join(first, differing[0]),
+                                        os.path.join(second, differing[0])], capture_output=True, text=True)
+                print(shown.stdout[-6000:])
+        else:
+            print("made again, the same:\n" + "".join(f"{h}  {n}\n" for n, h in sorted(expected.items())))
 
-            certificate, bundle = throwaway_certificate(work)
-            outputs = [os.path.join(name, "Compare.exe"), f"Compare-{version}-setup.exe"]
-            for output in outputs:
-                if verified(os.path.join(first, output), certificate):
-                    failures.append(f"{output} is signed though no certificate was given")
-            password = os.path.join(work, "password")
-            with open(os.open(password, os.O_WRONLY | os.O_CREAT, 0o600), "w") as file:
-                file.write("throw away")
-            signing = dict(env, COMPARE_SIGN_PKCS12=bundle, COMPARE_SIGN_PASSWORD_FILE=password)
-            call(["cmake", "--build", again, "--target", "dist"], env=signing)
-            for output in outputs:
-                if not verified(os.path.join(second, output), certificate):
-                    failures.append(f"{output} is not signed with the certificate given")
-            uninstaller = installed_uninstaller(os.path.join(second, outputs[1]), os.path.join(work, "wine"))
-            if not verified(uninstaller, certificate):
-                failures.append("the uninstaller is not signed with the certificate given")
-        except Failure as error:
-            failures.append(str(error))
+        certificate, bundle = throwaway_certificate(work)
+        outputs = [os.path.join(name, "Compare.exe"), f"Compare-{version}-setup.exe"]
+        for output in outputs:
+            if verified(os.path.join(first, output), certificate):
+                failures.append(f"{output} is signed though no certificate was given")
+        password = os.path.join(work, "password")
+        with open(os.open(password, os.O_WRONLY | os.O_CREAT, 0o600), "w") as file:
+            file.write("throw away")
+        signing = dict(env, COMPARE_SIGN_PKCS12=bundle, COMPARE_SIGN_PASSWORD_FILE=password)
+        call(["cmake", "--build", again, "--target", "dist"], env=signing)
+        for output in outputs:
+            if not verified(os.path.join(second, output), certificate):
+                failures.append(f"{output} is not signed with the certificate given")
+        uninstaller = installed_uninstaller(os.path.join(second, outputs[1]), os.path.join(work, "wine"))
+        if not verified(uninstaller, certificate):
+            failures.append("the uninstaller is not signed with the certificate given")
     return report(failures)
 
 
