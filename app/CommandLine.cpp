@@ -6,7 +6,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,8 +15,8 @@ namespace {
 // with one dash is left whole for Qt.
 bool IsRunOfOwnShortOptions(const QString& argument)
 {
-    static const QRegularExpression run(QStringLiteral("^-[hv?]{2,}$"));
-    return run.match(argument).hasMatch();
+    const auto own = [](QChar option) { return option == u'h' || option == u'v' || option == u'?'; };
+    return argument.size() >= 3 && argument.front() == u'-' && std::all_of(argument.begin() + 1, argument.end(), own);
 }
 
 } // namespace

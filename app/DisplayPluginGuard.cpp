@@ -3,7 +3,6 @@
 #include "Platform.h"
 #include "TApplication.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +36,17 @@ State state;
 // \"xcb\""), else the one asked for.
 QString TriedPlatforms()
 {
-    static const QRegularExpression named(QStringLiteral("platform plugin \"([^\"]+)\""));
+    const QString before = QStringLiteral("platform plugin \"");
     QStringList tried;
     for (const HeldMessage& message : state.held) {
-        for (auto match = named.globalMatch(message.text); match.hasNext();) {
-            const QString name = match.next().captured(1);
-            if (!tried.contains(name))
+        const QString& text = message.text;
+        for (qsizetype at = text.indexOf(before); at >= 0; at = text.indexOf(before, at)) {
+            at += before.size();
+            const qsizetype end = text.indexOf(u'"', at);
+            if (end < 0)
+                break;
+            const QString name = text.mid(at, end - at);
+            if (!name.isEmpty() && !tried.contains(name))
                 tried << name;
         }
     }

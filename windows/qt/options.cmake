@@ -55,7 +55,24 @@ foreach(feature
         systemtrayicon sessionmanager gestures undocommand undostack undogroup translation
         # Models and dates beyond what the kept widgets need.
         sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
-        stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar)
+        stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar
+        # Regular expressions (and PCRE2 under them): the program reads its
+        # command line and Qt's messages without.
+        regularexpression
+        # Painting in 16 bits and in floating point per channel: windows,
+        # their backing stores and the icons are 8-bit ARGB.
+        raster-64bit raster-fp
+        # Image extras nothing here calls: masks guessed from a picture, the
+        # text chunks of image files.
+        image_heuristic_mask image_text imageio-text-loading
+        # Memory and semaphores shared between processes, and the
+        # permissions of mobile and macOS systems.
+        sharedmemory systemsemaphore permissions
+        # SHA-3 unrolled for speed: the Direct3D back end hashes a few
+        # shaders with it, once.
+        sha3-fast)
+    # Qt's names for them have dashes where its settings have underscores.
+    string(REPLACE "-" "_" feature "${feature}")
     set(FEATURE_${feature} OFF CACHE BOOL "")
 endforeach()
 
@@ -83,10 +100,11 @@ foreach(feature
         # Reading the command line; the application tests' runs of the
         # program; the registry, through which the windows platform reads
         # the screens' settings.
-        commandlineparser regularexpression process settings
+        commandlineparser process settings
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
         harfbuzz png)
+    string(REPLACE "-" "_" feature "${feature}")
     set(FEATURE_${feature} ON CACHE BOOL "")
 endforeach()
 
