@@ -14,6 +14,9 @@ set(CMAKE_CXX_FLAGS "-ffunction-sections -fdata-sections" CACHE STRING "")
 set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
 set(QT_BUILD_TESTS OFF CACHE BOOL "")
 set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
+# No bill of materials of Qt's own (SPDX): the delivery's .buildinfo names
+# every package that built it.
+set(QT_GENERATE_SBOM OFF CACHE BOOL "")
 
 # No OpenGL at all: widgets paint in software. Said as the configure option
 # as well, and with dynamic OpenGL loading off, which the windows plugin
@@ -56,9 +59,6 @@ foreach(feature
         # Models and dates beyond what the kept widgets need.
         sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
         stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar
-        # Regular expressions (and PCRE2 under them): the program reads its
-        # command line and Qt's messages without.
-        regularexpression
         # Painting in 16 bits and in floating point per channel: windows,
         # their backing stores and the icons are 8-bit ARGB.
         raster-64bit raster-fp
@@ -101,6 +101,9 @@ foreach(feature
         # program; the registry, through which the windows platform reads
         # the screens' settings.
         commandlineparser process settings
+        # Regular expressions: Qt 6.8 does not configure without PCRE2. The
+        # program uses none, so a link keeps only what Qt itself reaches.
+        regularexpression
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
         harfbuzz png)
