@@ -49,8 +49,9 @@ def end_with_exit_code_zero(process):
 def check_display_is_private():
     """A client without the display's cookie (another user, who cannot read
     it) is turned away: nobody else types into the test."""
-    result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=dict(os.environ, XAUTHORITY=os.devnull),
-                            stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                            env=dict(os.environ, XAUTHORITY=os.devnull), stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True)
     if result.returncode == 0:
         raise Failure("the display takes a client without its cookie")
 

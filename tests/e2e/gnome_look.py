@@ -146,5 +146,6 @@ def main():
         print(f"not checked: Qt's GTK theme ({GTK_THEME_PLUGIN} is not installed)")
     return report(failures)
 
+
 if __name__ == "__main__":
     sys.exit(main())
