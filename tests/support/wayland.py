@@ -34,10 +34,6 @@ class Session(xsession.Session):
     programs get a runtime folder of their own, and the compositor's socket
     by its full path."""
 
-    def __init__(self):
-        super().__init__()
-        self.output = None
-
     def start_wayland(self):
         global _ipc
         owner = pwd.getpwnam("nobody") if os.getuid() == 0 else None
@@ -51,13 +47,12 @@ class Session(xsession.Session):
         if owner is not None:
             command = ["setpriv", f"--reuid={owner.pw_uid}", f"--regid={owner.pw_gid}", "--clear-groups",
                        "--inh-caps=-all", *command]
-        self.output = tempfile.TemporaryFile(mode="w+")
-        compositor = self.start(command, env=env, stdout=self.output, stderr=subprocess.STDOUT)
+        output = tempfile.TemporaryFile(mode="w+")
+        compositor = self.start(command, env=env, stdout=output, stderr=subprocess.STDOUT)
 
         def ready():
             if compositor.poll() is not None:
-                self.output.seek(0)
-                raise Failure(f"sway ended with {compositor.returncode}: {self.output.read()[-2000:]}")
+                raise Failure(f"sway ended with {compositor.returncode}: {xsession.tail(output)}")
             sockets = [name for name in os.listdir(runtime) if name.startswith("sway-ipc.")]
             return sockets if sockets and os.path.exists(os.path.join(runtime, "wayland-1")) else None
 

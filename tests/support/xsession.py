@@ -95,7 +95,7 @@ class Session:
         # Its settings and log in a folder of the test's, not in the user's
         # home, and what it says kept to tell why, should it not come up.
         home = self.folder()
-        log = open(os.path.join(home, "openbox.log"), "w+")
+        log = tempfile.TemporaryFile(mode="w+")
         manager = self.start(["openbox"], env=dict(os.environ, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home),
                              stdout=log, stderr=subprocess.STDOUT)
 
@@ -109,7 +109,7 @@ class Session:
         try:
             wait_for("the window manager", managed, deadline=90)
         except Failure as failure:
-            raise Failure(f"{failure}; openbox said: {_tail(log)}") from None
+            raise Failure(f"{failure}; openbox said: {tail(log)}") from None
 
     def stop(self):
         for process in reversed(self.processes):
@@ -124,7 +124,8 @@ class Session:
             shutil.rmtree(folder, ignore_errors=True)
 
 
-def _tail(file):
+def tail(file):
+    """The end of what a process started by a session wrote to file."""
     file.flush()
     file.seek(0)
     return file.read()[-2000:] or "nothing"
