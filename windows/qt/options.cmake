@@ -35,13 +35,23 @@ endforeach()
 # a metaobject reaches much: each of these takes code out of Compare.exe, and
 # its compilation out of the build.
 foreach(feature
-        # Widgets the window and its box do not show.
-        calendarwidget columnview datawidgetmapper datetimeedit dial dockwidget fontcombobox
-        keysequenceedit lcdnumber listwidget mdiarea menubar scroller sizegrip
-        splashscreen splitter statusbar tablewidget textbrowser toolbox
-        treewidget undoview rubberband syntaxhighlighter completer fscompleter
+        # Widgets the window and its box do not show. The Windows styles
+        # name several of them, each only where it is built
+        # (patches/windows-styles-without-unused-widgets.patch).
+        calendarwidget columnview combobox commandlinkbutton datawidgetmapper datetimeedit
+        dial dockwidget fontcombobox graphicsview itemviews keysequenceedit lcdnumber
+        listview listwidget mainwindow mdiarea menubar scroller sizegrip spinbox
+        splashscreen splitter stackedwidget statusbar tabbar tableview tablewidget
+        tabwidget textbrowser toolbar toolbox treeview treewidget undoview rubberband
+        syntaxhighlighter completer fscompleter
+        # Style sheets, which the program sets none of, and the CSS reader
+        # under them.
+        style-stylesheet cssparser
+        # Regular expressions and PCRE2: the program uses none
+        # (patches/regularexpression-optional.patch).
+        regularexpression pcre2
         # Dialogs it never opens.
-        colordialog errormessage filedialog fontdialog progressdialog wizard
+        colordialog errormessage filedialog fontdialog inputdialog progressdialog wizard
         # The HTML reader, effects, tips: it shows no rich text and no tips.
         texthtmlparser effects tooltip statustip whatsthis
         # Documents, pictures and files it neither reads nor writes.
@@ -58,7 +68,8 @@ foreach(feature
         systemtrayicon sessionmanager gestures undocommand undostack undogroup translation
         # Models and dates beyond what the kept widgets need.
         sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
-        stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar
+        stringlistmodel standarditemmodel datetimeparser timezone hijricalendar
+        islamiccivilcalendar jalalicalendar
         # Painting in 16 bits and in floating point per channel: windows,
         # their backing stores and the icons are 8-bit ARGB.
         raster-64bit raster-fp
@@ -86,24 +97,16 @@ foreach(feature
         validator wheelevent cursor
         # The Windows 11 and Windows 10 (Vista) looks, light and dark.
         style-windows style-windowsvista style-windows11
-        # Named by the Windows styles' own sources, which do not build without
-        # them (they look widgets up by class).
-        combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
-        messagebox radiobutton tableview textedit treeview progressbar tabbar tabwidget toolbar
-        mainwindow
-        # Style sheets, which the program sets none of, and the CSS reader
-        # under them: the Windows 11 style asks the application for its sheet.
-        style-stylesheet cssparser
+        # The drop shadow that the Windows 11 style gives menus (without the
+        # graphics view: patches/windows-styles-without-unused-widgets.patch).
+        graphicseffect
         # The widgets the program shows: the form, and the error box with its
-        # scrolling message (a scroll bar is a slider).
-        groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
+        # scrolling message (a plain text view; a scroll bar is a slider).
+        groupbox label lineedit pushbutton dialog messagebox textedit scrollarea scrollbar slider
         # Reading the command line; the application tests' runs of the
         # program; the registry, through which the windows platform reads
         # the screens' settings.
         commandlineparser process settings
-        # Regular expressions: Qt 6.8 does not configure without PCRE2. The
-        # program uses none, so a link keeps only what Qt itself reaches.
-        regularexpression
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
         harfbuzz png)
