@@ -102,7 +102,10 @@ foreach(feature
         graphicseffect
         # The widgets the program shows: the form, and the error box with its
         # scrolling message (a plain text view; a scroll bar is a slider).
-        groupbox label lineedit pushbutton dialog messagebox textedit scrollarea scrollbar slider
+        groupbox label lineedit pushbutton dialog textedit scrollarea scrollbar slider
+        # Message boxes, which the program does not open but the Vista style
+        # names without asking whether they are built.
+        messagebox
         # Reading the command line; the application tests' runs of the
         # program; the registry, through which the windows platform reads
         # the screens' settings.
