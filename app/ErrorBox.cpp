@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -37,15 +39,95 @@ constexpr int kNarrowestInCharacters = 30;
 // from wrapping.
 constexpr int kWrapSlack = 2;
 
-// The message as shown and as a screen reader reads it: every character of
-// it, a NUL (which an accessibility bus cannot carry) drawn as the visible
-// symbol U+2400.
-QString ShownText(const QString& message)
+// The message as a screen reader reads it: every character of it, a NUL
+// (which an accessibility bus cannot carry) as the visible symbol U+2400.
+QString SpokenText(const QString& message)
 {
-    QString shown = message;
-    shown.replace(QChar(u'\0'), QChar(0x2400));
-    return shown;
+    QString spoken = message;
+    spoken.replace(QChar(u'\0'), QChar(0x2400));
+    return spoken;
 }
+
+// Unicode's first strong isolate and pop directional isolate: what lies
+// between them is laid out as a run of its own, which takes its direction
+// from its first strong letter and moves nothing around it.
+constexpr QChar kFirstStrongIsolate(0x2068);
+constexpr QChar kPopDirectionalIsolate(0x2069);
+
+bool IsIsolateInitiator(QChar c)
+{
+    return c.direction() == QChar::DirLRI || c.direction() == QChar::DirRLI || c.direction() == QChar::DirFSI;
+}
+
+// A quoted text as it is drawn. Its own isolates that do not close within
+// it would close or leave open the one around it: they become word joiners,
+// which have no direction. Its embeddings and overrides end where it ends.
+// Line and paragraph breaks, tabs and the other control characters, which
+// would otherwise show as nothing or break the sentence, are drawn as their
+// visible symbols (U+2400 to U+2421, and U+2424 for the breaks beyond
+// ASCII). One character for each: positions in it stay those of the text.
+QString DrawnQuote(QString text)
+{
+    constexpr QChar kWordJoiner(0x2060);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (IsIsolateInitiator(c)) {
+            open.push_back(i);
+        } else if (c.direction() == QChar::DirPDI) {
+            if (open.empty())
+                text[i] = kWordJoiner;
+            else
+                open.pop_back();
+        } else if (c.unicode() < 0x20) {
+            text[i] = QChar(0x2400 + c.unicode());
+        } else if (c.unicode() == 0x7f) {
+            text[i] = QChar(0x2421);
+        } else if (c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            text[i] = QChar(0x2424);
+        }
+    }
+    for (const qsizetype i : open)
+        text[i] = kWordJoiner;
+    return text;
+}
+
+// Positions in the message as spoken and in the text as drawn, which has
+// an isolate's two marks around the quoted text.
+class Layout {
+public:
+    Layout(const QString& message, std::optional<ErrorBox::Quoted> quoted) : spoken_(SpokenText(message))
+    {
+        if (!quoted) {
+            drawn_ = spoken_;
+            return;
+        }
+        start_ = quoted->at;
+        end_ = quoted->at + quoted->size;
+        drawn_ = spoken_.left(start_) + kFirstStrongIsolate + DrawnQuote(spoken_.mid(start_, quoted->size))
+                 + kPopDirectionalIsolate + spoken_.mid(end_);
+    }
+
+    const QString& spoken() const { return spoken_; }
+    const QString& drawn() const { return drawn_; }
+
+    int drawnPosition(int spoken) const
+    {
+        if (start_ < 0)
+            return spoken;
+        return spoken + (spoken >= start_ ? 1 : 0) + (spoken >= end_ ? 1 : 0);
+    }
+    int spokenPosition(int drawn) const
+    {
+        if (start_ < 0)
+            return drawn;
+        return drawn - (drawn > start_ ? 1 : 0) - (drawn > end_ + 1 ? 1 : 0);
+    }
+
+private:
+    QString spoken_, drawn_;
+    qsizetype start_ = -1, end_ = -1;
+};
 
 QTextOption::WrapMode WrapFor(const QString& text)
 {
@@ -64,8 +146,9 @@ class MessageView : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit MessageView(const QString& shown, QWidget* parent) : QPlainTextEdit(parent), shown_(shown)
+    explicit MessageView(Layout layout, QWidget* parent) : QPlainTextEdit(parent), layout_(std::move(layout))
     {
+        const QString& shown = layout_.drawn();
         setObjectName(QStringLiteral("ErrorMessage"));
         setReadOnly(true);
         setFrameShape(QFrame::NoFrame);
@@ -85,7 +168,7 @@ public:
         setPlainText(shown);
     }
 
-    const QString& shown() const { return shown_; }
+    const Layout& layout() const { return layout_; }
 
     // The width the longest line wants and the height the wrapped text then
     // takes, within the given bounds.
@@ -93,7 +176,7 @@ public:
     {
         const QFontMetrics metrics(font());
         const int margins = 2 * qCeil(document()->documentMargin()) + kWrapSlack;
-        const QStringList lines = shown_.split(QLatin1Char('\n'));
+        const QStringList lines = layout_.drawn().split(QLatin1Char('\n'));
         int natural = metrics.averageCharWidth() * kNarrowestInCharacters;
         for (const QString& line : lines) {
             natural = std::max(natural, metrics.horizontalAdvance(line.left(kMeasuredLine)) + margins);
@@ -142,7 +225,7 @@ private:
         return qCeil(height);
     }
 
-    QString shown_;
+    Layout layout_;
 };
 
 // To a screen reader the box is an alert and the message its text, which
@@ -169,25 +252,25 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return view()->shown();
+            return spoken();
         return QAccessibleWidget::text(t);
     }
 
     QString text(int startOffset, int endOffset) const override
     {
-        return view()->shown().mid(startOffset, endOffset - startOffset);
+        return spoken().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(view()->shown().size()); }
+    int characterCount() const override { return static_cast<int>(spoken().size()); }
 
-    int cursorPosition() const override { return view()->textCursor().position(); }
+    int cursorPosition() const override { return spokenPosition(view()->textCursor().position()); }
     void setCursorPosition(int position) override { select(position, position); }
     int selectionCount() const override { return view()->textCursor().hasSelection() ? 1 : 0; }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override
     {
         const QTextCursor cursor = view()->textCursor();
         const bool exists = selectionIndex == 0 && cursor.hasSelection();
-        *startOffset = exists ? cursor.selectionStart() : 0;
-        *endOffset = exists ? cursor.selectionEnd() : 0;
+        *startOffset = exists ? spokenPosition(cursor.selectionStart()) : 0;
+        *endOffset = exists ? spokenPosition(cursor.selectionEnd()) : 0;
     }
     void addSelection(int startOffset, int endOffset) override { select(startOffset, endOffset); }
     void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
@@ -199,15 +282,16 @@ public:
     QRect characterRect(int offset) const override
     {
         QTextCursor cursor(view()->document());
-        cursor.setPosition(std::clamp(offset, 0, characterCount()));
+        const int drawn = drawnPosition(std::clamp(offset, 0, characterCount()));
+        cursor.setPosition(drawn);
         QRect rect = view()->cursorRect(cursor);
         if (offset < characterCount())
-            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->shown().at(offset)));
+            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->layout().drawn().at(drawn)));
         return {view()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position();
+        return spokenPosition(view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position());
     }
     void scrollToSubstring(int startIndex, int /*endIndex*/) override
     {
@@ -224,12 +308,15 @@ public:
 
 private:
     MessageView* view() const { return static_cast<MessageView*>(widget()); }
+    const QString& spoken() const { return view()->layout().spoken(); }
+    int drawnPosition(int spoken) const { return view()->layout().drawnPosition(spoken); }
+    int spokenPosition(int drawn) const { return view()->layout().spokenPosition(drawn); }
 
     void select(int anchor, int position)
     {
         QTextCursor cursor = view()->textCursor();
-        cursor.setPosition(std::clamp(anchor, 0, characterCount()));
-        cursor.setPosition(std::clamp(position, 0, characterCount()), QTextCursor::KeepAnchor);
+        cursor.setPosition(drawnPosition(std::clamp(anchor, 0, characterCount())));
+        cursor.setPosition(drawnPosition(std::clamp(position, 0, characterCount())), QTextCursor::KeepAnchor);
         view()->setTextCursor(cursor);
     }
 };
@@ -245,7 +332,8 @@ QAccessibleInterface* ErrorBoxAccessibleFactory(const QString& /*className*/, QO
 
 } // namespace
 
-ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent) : QDialog(parent), message_(message)
+ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent, std::optional<Quoted> quoted)
+    : QDialog(parent), message_(message)
 {
     static const bool factoryInstalled = (QAccessible::installFactory(ErrorBoxAccessibleFactory), true);
     Q_UNUSED(factoryInstalled);
@@ -256,13 +344,12 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     // Set before anything is measured by it.
     setFont(ErrorBoxFont(parent));
 
-    auto* icon = new QLabel(this);
-    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
-    icon->setAlignment(Qt::AlignTop);
-    icon->setAccessibleName(QStringLiteral("Error"));
+    icon_ = new QLabel(this);
+    drawIcon();
+    icon_->setAlignment(Qt::AlignTop);
+    icon_->setAccessibleName(QStringLiteral("Error"));
 
-    auto* view = new MessageView(ShownText(message), this);
+    auto* view = new MessageView(Layout(message, quoted), this);
     view_ = view;
     // A button of its own, not a button box: a button box is one more
     // unnamed panel to a screen reader, and claims OK's focus as its own.
@@ -276,7 +363,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
         buttonRow->addStretch();
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(icon, 0, 0);
+    layout->addWidget(icon_, 0, 0);
     layout->addWidget(view_, 0, 1);
     layout->addLayout(buttonRow, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -288,6 +375,52 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 
     ok_->setDefault(true);
     ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void ErrorBox::drawIcon()
+{
+    // At the screen's pixel density: the style's own picture where it has
+    // one of that many pixels (Windows' and an icon theme's have), else, as
+    // for Fusion's, which comes in 32 pixels alone, a stop sign like it
+    // drawn at that density, never the small one enlarged.
+    const int metric = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
+    const QSize size = icon.actualSize(QSize(metric, metric));
+    const qreal ratio = devicePixelRatio();
+    const QList<QSize> sizes = icon.availableSizes();
+    const bool sharp = sizes.isEmpty() || std::any_of(sizes.cbegin(), sizes.cend(), [&](const QSize& available) {
+        return available.width() >= qCeil(size.width() * ratio);
+    });
+    if (sharp) {
+        icon_->setPixmap(icon.pixmap(size, ratio));
+        return;
+    }
+    QPixmap drawn(size * ratio);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x00), 1));
+    painter.setBrush(QColor(0xd0, 0x10, 0x10));
+    painter.drawEllipse(disc);
+    const qreal inset = disc.width() * 0.3;
+    const QRectF cross = disc.adjusted(inset, inset, -inset, -inset);
+    painter.setPen(QPen(Qt::white, disc.width() / 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.end();
+    icon_->setPixmap(drawn);
+}
+
+bool ErrorBox::event(QEvent* event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Moved to a screen of another density.
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        drawIcon();
+#endif
+    return QDialog::event(event);
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event)
@@ -303,7 +436,7 @@ void ErrorBox::keyPressEvent(QKeyEvent* event)
 void ErrorBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    AnnounceAlert(this, ShownText(message_));
+    AnnounceAlert(this, SpokenText(message_));
 }
 
 #include "ErrorBox.moc"

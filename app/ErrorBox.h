@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <optional>
+
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -11,7 +14,16 @@ class ErrorBox : public QDialog {
     Q_OBJECT
 
 public:
-    ErrorBox(const QString& title, const QString& message, QWidget* parent = nullptr);
+    // Where a message quotes a text from outside (what was typed or
+    // pasted), in UTF-16 code units of the message.
+    struct Quoted {
+        qsizetype at = 0, size = 0;
+    };
+
+    // The quoted text is shown as a run of its own, laid out apart from
+    // the words around it, with its control characters made visible.
+    ErrorBox(const QString& title, const QString& message, QWidget* parent = nullptr,
+        std::optional<Quoted> quoted = std::nullopt);
 
     // Exactly the message: what Ctrl+C copies.
     const QString& message() const { return message_; }
@@ -20,11 +32,15 @@ public:
     QPushButton* okButton() const { return ok_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void drawIcon();
+
     QString message_;
+    QLabel* icon_;
     QPlainTextEdit* view_;
     QPushButton* ok_;
 };

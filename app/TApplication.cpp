@@ -104,16 +104,25 @@ void TApplication::reportError(std::exception_ptr error) noexcept
 {
     try {
         QString message;
+        std::optional<ErrorBox::Quoted> quoted;
+        const auto utf16 = [](const std::string& text, std::size_t at, std::size_t size) {
+            return QString::fromUtf8(text.data() + at, static_cast<qsizetype>(size));
+        };
         try {
             std::rethrow_exception(error);
+        } catch (const compare::EConvertError& e) {
+            message = utf16(e.message(), 0, e.message().size());
+            if (const auto span = e.quoted())
+                quoted = ErrorBox::Quoted{
+                    utf16(e.message(), 0, span->at).size(), utf16(e.message(), span->at, span->size).size()};
         } catch (const compare::Exception& e) {
-            message = QString::fromUtf8(e.message().data(), static_cast<qsizetype>(e.message().size()));
+            message = utf16(e.message(), 0, e.message().size());
         } catch (const std::exception& e) {
             message = QString::fromUtf8(e.what());
         } catch (...) {
             message = QStringLiteral("Unknown error");
         }
-        showErrorBox(message);
+        showErrorBox(message, quoted);
     } catch (...) {
         // Out of memory while reporting: nothing more can be shown.
     }
@@ -124,13 +133,13 @@ void TApplication::reportError(const QString& message) noexcept
     if (showingBox_)
         return;
     try {
-        showErrorBox(message);
+        showErrorBox(message, std::nullopt);
     } catch (...) {
         // As above.
     }
 }
 
-void TApplication::showErrorBox(const QString& message)
+void TApplication::showErrorBox(const QString& message, std::optional<ErrorBox::Quoted> quoted)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -138,7 +147,7 @@ void TApplication::showErrorBox(const QString& message)
     // Not every platform hands activation back when a modal box closes.
     const QPointer<QWidget> previousWindow = activeWindow();
     const QPointer<QWidget> previousFocus = focusWidget();
-    ErrorBox box(applicationName(), errorBoxText(message), activeWindow());
+    ErrorBox box(applicationName(), errorBoxText(message), activeWindow(), quoted);
     {
         const QScopedValueRollback<bool> showing(showingBox_, true);
         box.exec();

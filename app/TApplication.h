@@ -2,12 +2,14 @@
 // that reports errors.
 #pragma once
 
+#include "ErrorBox.h"
 #include "ErrorReporter.h"
 #include "Platform.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <optional>
 
 class TApplication : public QApplication, public ErrorReporter {
     Q_OBJECT
@@ -45,7 +47,7 @@ protected:
 
 private:
     void readDecimalSeparator();
-    void showErrorBox(const QString& message);
+    void showErrorBox(const QString& message, std::optional<ErrorBox::Quoted> quoted);
 
     bool showingBox_ = false;
     bool darkPaletteSet_ = false;

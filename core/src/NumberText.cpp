@@ -313,7 +313,7 @@ double detail::ConvertByRules(std::string_view text, const EncodedSeparator& sep
 {
     NumberText number;
     if (!Scan(text, separator, number))
-        throw EConvertError(ConvertErrorMessage(text));
+        throw EConvertError(ConvertErrorMessage(text), {detail::kNotANumberBefore.size(), text.size()});
     const double value = Round(number, separator);
     if (std::isinf(value))
         throw EOverflow(std::string(detail::kOverflow));

@@ -69,6 +69,10 @@ TEST_P(FirstFailure, IsTheOneReported)
     } catch (const EConvertError& e) {
         EXPECT_FALSE(c.overflow);
         EXPECT_EQ(e.what(), c.message);
+        // Where the message quotes the failing text, byte for byte.
+        const std::string& failing = c.message == expected::NotANumber(c.text1) ? c.text1 : c.text2;
+        ASSERT_TRUE(e.quoted().has_value());
+        EXPECT_EQ(e.message().substr(e.quoted()->at, e.quoted()->size), failing);
     }
 }
 
@@ -86,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Order, FirstFailure, testing::Values(
     ErrorCase{"abc", "1e400", false, NotANumber("abc")},
     ErrorCase{"1e400", "abc", true, kOverflow},
     ErrorCase{"1", "-1e400", true, kOverflow},
-    ErrorCase{"1", " 2 x", false, NotANumber(" 2 x")}));
+    ErrorCase{"1", " 2 x", false, NotANumber(" 2 x")},
+    ErrorCase{"1", "'", false, NotANumber("'")},
+    ErrorCase{"\xE2\x80\xAE" "1.5", "1", false, NotANumber("\xE2\x80\xAE" "1.5")}));
 // clang-format on
 
 TEST(FirstFailure, ExceptionsShareOneBase)

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -72,6 +73,13 @@ int MeanGrey(QWidget& widget)
     return static_cast<int>(sum / (qint64(picture.width()) * picture.height()));
 }
 
+// The not-a-number message as the box draws it: the typed text, as drawn,
+// between the marks of an isolate.
+QString Drawn(const QString& drawnQuote)
+{
+    return InBox(NotANumber((QChar(0x2068) + drawnQuote + QChar(0x2069)).toStdString()));
+}
+
 TApplication* App()
 {
     return static_cast<TApplication*>(QCoreApplication::instance());
@@ -106,6 +114,9 @@ private slots:
     void burstOfRefusalsOneBox();
     void boxToAScreenReader();
     void rightToLeftTextInALeftToRightMessage();
+    void quotedTextKeepsTheSentenceInOrder_data();
+    void quotedTextKeepsTheSentenceInOrder();
+    void errorIconAtThePixelRatio();
     void darkWhereTheDesktopAsksForDark();
     void errorBoxInTheWindowsFont();
 
@@ -333,7 +344,7 @@ void TestApplication::errorBoxShowsTheMessage()
     QTest::keyClick(form_->Edit1, Qt::Key_Return);
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(message, InBox(NotANumber("")));
-    QCOMPARE(shown, message);
+    QCOMPARE(shown, Drawn(QString()));
     QCOMPARE(title, QStringLiteral("application_tests"));
     QVERIFY(modal);
     QVERIFY(onlyOk);
@@ -353,7 +364,7 @@ void TestApplication::typedMarkupStaysText()
     BoxWatcher watcher([&](ErrorBox* box) { shown = box->messageView()->toPlainText(); });
     compare(typed, QStringLiteral("1"));
     QCOMPARE(watcher.seen(), 1);
-    QCOMPARE(shown, InBox(NotANumber(typed.toStdString())));
+    QCOMPARE(shown, Drawn(typed));
 }
 
 void TestApplication::twoFailuresTwoBoxes()
@@ -377,8 +388,8 @@ void TestApplication::wholeMessageWithinTheScreen_data()
     // clang-format off
     QTest::newRow("211 characters") << QStringLiteral("x").repeated(211) << false;
     QTest::newRow("200 emoji") << QString::fromUcs4(U"\U0001F600").repeated(200) << false;
-    QTest::newRow("300 lines") << QStringLiteral("x") + QStringLiteral("\n").repeated(300) + QStringLiteral("y")
-                               << true;
+    QTest::newRow("300 line breaks") << QStringLiteral("x") + QStringLiteral("\n").repeated(300) + QStringLiteral("y")
+                                     << false;
     QTest::newRow("a NUL") << QStringLiteral("1") + QChar(u'\0') + QStringLiteral("5") << false;
     QTest::newRow("a megabyte") << QStringLiteral("9").repeated(1 << 20) << true;
     // clang-format on
@@ -426,12 +437,18 @@ void TestApplication::wholeMessageWithinTheScreen()
     QVERIFY(okReachable);
     QVERIFY(!splitsACharacter);
     QCOMPARE(scrollable, scrolls);
-    // Every character of the message, nothing added; a NUL as a visible symbol.
-    QString expected = message;
-    expected.replace(QChar(u'\0'), QChar(0x2400));
-    QCOMPARE(shown.size(), expected.size());
-    QVERIFY(shown == expected);
-    QVERIFY(spoken == expected);
+    // Every character of the message, nothing but the isolate's marks added;
+    // a NUL and a line break as visible symbols where it is drawn, a NUL
+    // alone where it is read.
+    QString drawnQuote = typed;
+    drawnQuote.replace(QChar(u'\0'), QChar(0x2400)).replace(QChar(u'\n'), QChar(0x240A));
+    QString expectedSpoken = message;
+    expectedSpoken.replace(QChar(u'\0'), QChar(0x2400));
+    const QString expectedDrawn = Drawn(drawnQuote);
+    QCOMPARE(shown.size(), expectedDrawn.size());
+    QVERIFY(shown == expectedDrawn);
+    QCOMPARE(spoken.size(), expectedSpoken.size());
+    QVERIFY(spoken == expectedSpoken);
 }
 
 void TestApplication::copyGivesTheMessage()
@@ -565,6 +582,108 @@ void TestApplication::rightToLeftTextInALeftToRightMessage()
     QVERIFY(quoteAtTheLeft);
     QVERIFY(sentenceInOrder);
     QCOMPARE(QGuiApplication::clipboard()->text(), InBox(NotANumber(typed.toStdString())));
+}
+
+void TestApplication::quotedTextKeepsTheSentenceInOrder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("drawnQuote"); // the typed text as the box draws it
+    const QChar rlo(0x202E), rle(0x202B), rli(0x2067), rlm(0x200F), pdi(0x2069), pdf(0x202C);
+    const QChar wordJoiner(0x2060);
+    const QString arabic = QStringLiteral("\u0645\u0631\u062D\u0628\u0627");
+    // clang-format off
+    QTest::newRow("override before") << rlo + QStringLiteral("1.5") << rlo + QStringLiteral("1.5");
+    QTest::newRow("override after") << QStringLiteral("1.5") + rlo << QStringLiteral("1.5") + rlo;
+    QTest::newRow("embedding after") << QStringLiteral("abc") + rle << QStringLiteral("abc") + rle;
+    QTest::newRow("embedding inside") << QStringLiteral("a") + rle + QStringLiteral("bc") << QStringLiteral("a") + rle + QStringLiteral("bc");
+    QTest::newRow("closed embedding") << rle + arabic + pdf << rle + arabic + pdf;
+    QTest::newRow("isolate before") << rli + QStringLiteral("1.5") << wordJoiner + QStringLiteral("1.5");
+    QTest::newRow("isolate inside") << QStringLiteral("1") + rli + QStringLiteral(".5") << QStringLiteral("1") + wordJoiner + QStringLiteral(".5");
+    QTest::newRow("isolate after") << QStringLiteral("1.5") + rli << QStringLiteral("1.5") + wordJoiner;
+    QTest::newRow("closed isolate") << rli + arabic + pdi << rli + arabic + pdi;
+    QTest::newRow("a lone closing isolate") << QStringLiteral("1") + pdi + rlo + QStringLiteral("5") << QStringLiteral("1") + wordJoiner + rlo + QStringLiteral("5");
+    QTest::newRow("mark before") << rlm + QStringLiteral("1.5") << rlm + QStringLiteral("1.5");
+    QTest::newRow("mark after") << QStringLiteral("abc") + rlm << QStringLiteral("abc") + rlm;
+    QTest::newRow("all of them") << QString(rlo) + rle + rli + rlm + arabic + rlm + rli + rle + rlo
+        << QString(rlo) + rle + wordJoiner + rlm + arabic + rlm + wordJoiner + rle + rlo;
+    QTest::newRow("right to left letters") << arabic + QStringLiteral(" 1") << arabic + QStringLiteral(" 1");
+    QTest::newRow("line break") << QStringLiteral("1.5\n") << QStringLiteral("1.5\u240A");
+    QTest::newRow("Windows line break") << QStringLiteral("1\r\n5") << QStringLiteral("1\u240D\u240A5");
+    QTest::newRow("tab") << QStringLiteral("1\t5") << QStringLiteral("1\u24095");
+    QTest::newRow("delete and escape") << QStringLiteral("\x7F\x1B") << QStringLiteral("\u2421\u241B");
+    QTest::newRow("breaks beyond ASCII") << QStringLiteral("1\u00852\u20283\u20294") << QStringLiteral("1\u24242\u24243\u24244");
+    QTest::newRow("break and override") << QStringLiteral("\n") + rlo + QStringLiteral("1.5") << QStringLiteral("\u240A") + rlo + QStringLiteral("1.5");
+    // clang-format on
+}
+
+// Whatever the quoted text holds, the box draws the sentence around it on
+// one line and in its order: the opening quote at the left, the words after
+// the text one after another to its right. What a screen reader reads and
+// what Ctrl+C copies stay the text as typed.
+void TestApplication::quotedTextKeepsTheSentenceInOrder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, drawnQuote);
+    const QString message = InBox(NotANumber(typed.toStdString()));
+    const QString after = message.mid(message.lastIndexOf(QLatin1String("' ist ")));
+    QString drawn, spoken;
+    int blocks = 0, rows = 0;
+    QList<int> x;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        QPlainTextEdit* view = box->messageView();
+        drawn = view->toPlainText();
+        blocks = view->document()->blockCount();
+        rows = view->document()->firstBlock().layout()->lineCount();
+        for (int i = 0; i < drawn.size(); ++i) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(i);
+            x << view->cursorRect(cursor).x();
+        }
+        spoken = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    });
+    compare(typed, QStringLiteral("1"));
+    QCOMPARE(watcher.seen(), 1);
+    // Drawn: the quote, the text as an isolate, the words after it.
+    const QString isolated = QChar(0x2068) + drawnQuote + QChar(0x2069);
+    QCOMPARE(drawn, QStringLiteral("'") + isolated + after);
+    QCOMPARE(blocks, 1);
+    QCOMPARE(rows, 1);
+    const int afterStart = static_cast<int>(1 + isolated.size());
+    for (int i = 1; i < afterStart; ++i) {
+        QVERIFY2(x[0] < x[i], qPrintable(QStringLiteral("character %1 of the text left of the quote").arg(i)));
+        QVERIFY2(x[i] <= x[afterStart],
+            qPrintable(QStringLiteral("character %1 of the text right of the words after it").arg(i)));
+    }
+    for (int i = afterStart; i + 1 < drawn.size(); ++i)
+        QVERIFY2(x[i] < x[i + 1], qPrintable(QStringLiteral("'%1' not left of '%2'").arg(drawn[i]).arg(drawn[i + 1])));
+    QCOMPARE(spoken, message);
+    QCOMPARE(QGuiApplication::clipboard()->text(), message);
+}
+
+// The stop icon is drawn for the screen's pixel density, not a smaller
+// picture enlarged: at twice the density (application_tests_2x), twice the
+// pixels of the style's ordinary one, and the style's own picture where it
+// has one of that many pixels.
+void TestApplication::errorIconAtThePixelRatio()
+{
+    ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const double expected =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    QCOMPARE(box.devicePixelRatio(), expected);
+    const auto labels = box.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    const QPixmap shown = labels.front()->pixmap();
+    const int metric = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    const QIcon icon = box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box);
+    const QSize ordinary = icon.pixmap(QSize(metric, metric), 1.0).size();
+    QCOMPARE(shown.devicePixelRatio(), expected);
+    QCOMPARE(shown.size(), ordinary * expected);
+    const QPixmap styles = icon.pixmap(ordinary, expected);
+    if (styles.size() == shown.size())
+        QCOMPARE(shown.toImage(), styles.toImage());
 }
 
 int main(int argc, char* argv[])

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QtTest>
 
 #include <algorithm>
@@ -128,6 +129,8 @@ private slots:
     void windowStaysOnTheScreen();
     void screenReaderNamesAndVerdict();
     void drawnWithEveryDevicePixel();
+    void focusIsVisibleOnEveryControl_data();
+    void focusIsVisibleOnEveryControl();
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -615,6 +618,63 @@ void TestForm1::drawnWithEveryDevicePixel()
     const QPixmap picture = form_->grab();
     QCOMPARE(picture.devicePixelRatio(), expected);
     QCOMPARE(picture.size(), form_->size() * expected);
+}
+
+// The looks the program wears: Fusion on Linux, Windows 11 (light or dark)
+// and Windows 10 on Windows.
+void TestForm1::focusIsVisibleOnEveryControl_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("dark");
+    const QStringList available = QStyleFactory::keys();
+    for (const QString& style :
+        {QStringLiteral("Fusion"), QStringLiteral("windows11"), QStringLiteral("windowsvista")}) {
+        if (!available.contains(style, Qt::CaseInsensitive))
+            continue;
+        QTest::addRow("%s light", qPrintable(style)) << style << false;
+        QTest::addRow("%s dark", qPrintable(style)) << style << true;
+    }
+}
+
+// Every control the keyboard reaches shows that it has the focus: drawn
+// with the focus and drawn while the focus is elsewhere, it differs in at
+// least a quarter of the pixels of its outline.
+void TestForm1::focusIsVisibleOnEveryControl()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, dark);
+    std::unique_ptr<QStyle> look(QStyleFactory::create(style));
+    QVERIFY(look);
+    const QPalette saved = form_->palette();
+    if (dark) {
+        QPalette shade(QColor(0x3a, 0x3a, 0x3a), QColor(0x24, 0x24, 0x24));
+        form_->setPalette(shade);
+    }
+    form_->setStyle(look.get());
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        w->setStyle(look.get());
+    const auto controls = form_->focusableControls();
+    for (QWidget* control : controls) {
+        QWidget* other = control == controls.back() ? controls.front() : controls.back();
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const QImage without = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage with = control->grab().toImage();
+        QCOMPARE(with.size(), without.size());
+        int differing = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                differing += with.pixel(x, y) != without.pixel(x, y);
+        const int outline = 2 * (with.width() + with.height());
+        QVERIFY2(differing * 4 >= outline,
+            qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(control->objectName()).arg(differing).arg(outline)));
+    }
+    form_->setStyle(nullptr);
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        w->setStyle(nullptr);
+    form_->setPalette(saved);
 }
 
 QTEST_MAIN(TestForm1)

@@ -2,7 +2,9 @@
 // the same as another, at double precision.
 #pragma once
 
+#include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,10 +24,22 @@ private:
     std::string message_;
 };
 
-// A text is not a number by our reading rules.
+// A text is not a number by our reading rules. The message quotes the text
+// as typed; quoted() says where, so that a display can set it apart from
+// the words around it.
 class EConvertError : public Exception {
 public:
-    using Exception::Exception;
+    struct Span {
+        std::size_t at = 0, size = 0; // in bytes of the message
+    };
+
+    explicit EConvertError(std::string message) : Exception(std::move(message)) {}
+    EConvertError(std::string message, Span quoted) : Exception(std::move(message)), quoted_(quoted) {}
+    // Nothing for a message that quotes no text.
+    std::optional<Span> quoted() const noexcept { return quoted_; }
+
+private:
+    std::optional<Span> quoted_;
 };
 
 // A number lies beyond the largest finite double.
