@@ -19,6 +19,37 @@ bool IsRunOfOwnShortOptions(const QString& argument)
     return argument.size() >= 3 && argument.front() == u'-' && std::all_of(argument.begin() + 1, argument.end(), own);
 }
 
+// The options of our own, read as Qt reads its own: single-dash words
+// (-style, -reverse) as words, so that -reverse is not taken for -r -e -v...
+struct OwnOptions {
+    OwnOptions()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+
+    // Not Qt's built-in help: its --help-all lists the window system's
+    // options, which only an application with a display knows.
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Displays this help and exits.")};
+    const QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays the version and exits.")};
+    QCommandLineParser parser;
+
+    // Whether the argument gives one of our options a value.
+    bool takesValue(const QString& argument) const
+    {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals < 0 || !argument.startsWith(u'-'))
+            return false;
+        QString name = argument.left(equals).mid(1);
+        if (name.startsWith(u'-'))
+            name.remove(0, 1);
+        return help.names().contains(name) || version.names().contains(name);
+    }
+};
+
 } // namespace
 
 std::optional<int> AnswerInformationOptions(int argc, char** argv)
@@ -36,25 +67,22 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
         }
     }
 
-    QCommandLineParser parser;
-    // Qt's own options are single-dash words (-style, -reverse): read them as
-    // words, so that -reverse is not taken for -r -e -v...
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    OwnOptions options;
+    QCommandLineParser& parser = options.parser;
     parser.setApplicationDescription(
         QStringLiteral("Compares two numbers at double precision. Type a number into each box and press Compare or "
                        "Enter;\nnumbers are written with %1.")
             .arg(DecimalSeparatorSetting()));
-    // Not Qt's built-in help: its --help-all lists the window system's
-    // options, which only an application with a display knows.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-        QStringLiteral("Displays this help and exits."));
-    const QCommandLineOption version(
-        {QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays the version and exits."));
-    parser.addOption(help);
-    parser.addOption(version);
-    // Unknown options are Qt's or nobody's; either way the window decides.
+    // Unknown options may be Qt's, which the application object takes and
+    // RefuseUnknownArguments() then looks at what is left.
     parser.parse(arguments);
-    if (!parser.isSet(help) && !parser.isSet(version))
+    if (!parser.isSet(options.help) && !parser.isSet(options.version))
+        return std::nullopt;
+    // A value given to one of them (--version=3) is a mistake, which
+    // RefuseUnknownArguments() reports.
+    if (std::any_of(arguments.cbegin() + 1, arguments.cend(), [&options](const QString& argument) {
+            return options.takesValue(argument);
+        }))
         return std::nullopt;
 
     // A core application needs no display. Made with the program's file
@@ -68,7 +96,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     // The version as GNU's conventions give it: name and version, then
     // copyright and licence.
-    const QString text = parser.isSet(help) ? parser.helpText()
+    const QString text = parser.isSet(options.help) ? parser.helpText()
                                             : QCoreApplication::applicationName() + QLatin1Char(' ')
                                                   + QCoreApplication::applicationVersion() + QLatin1Char('\n')
                                                   + QStringLiteral(COMPARE_COPYRIGHT
@@ -78,4 +106,20 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
                                                       "redistribute it.\n"
                                                       "There is NO WARRANTY, to the extent permitted by law.\n");
     return TellUser(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
+}
+
+std::optional<int> RefuseUnknownArguments()
+{
+    OwnOptions options;
+    QString complaint;
+    if (!options.parser.parse(QCoreApplication::arguments()))
+        complaint = options.parser.errorText();
+    else if (!options.parser.positionalArguments().isEmpty())
+        complaint = QStringLiteral("Unexpected argument '%1'.").arg(options.parser.positionalArguments().constFirst());
+    if (complaint.isEmpty())
+        return std::nullopt;
+    const QString program = QCoreApplication::applicationName();
+    TellUser(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, complaint), Stream::Error,
+        program);
+    return 1;
 }

@@ -1,4 +1,5 @@
-// The two options the program answers itself, --help and --version.
+// The program's command line: the two options it answers itself, --help
+// and --version, and Qt's own.
 #pragma once
 
 #include <optional>
@@ -8,3 +9,9 @@
 // runs before the application object exists. Every other argument is left
 // to Qt, which takes its own (-style, -platform...) as before.
 std::optional<int> AnswerInformationOptions(int argc, char** argv);
+
+// Once the application object has taken Qt's own options: says what is
+// wrong (on standard error) and returns 1 for anything left, an unknown
+// option, a value given to one that takes none, or an argument, since the
+// program takes none; returns nothing when nothing is left.
+std::optional<int> RefuseUnknownArguments();

@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "TApplication.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,17 @@ QString TriedPlatforms()
     return tried.isEmpty() ? QStringLiteral("the default") : tried.join(QStringLiteral(", "));
 }
 
+// The one line, and exit status 1. Called with heldLock held.
+[[noreturn]] void GiveUp()
+{
+    const QString chosenBy = DisplayChoice();
+    const QString line =
+        QStringLiteral("%1: no display could be opened (platform %2%3)\n")
+            .arg(state.program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
+    TellUser(line, Stream::Error, state.program);
+    std::_Exit(1);
+}
+
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const std::lock_guard lock(state.heldLock);
@@ -64,12 +77,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     }
     // Qt gives up on the platform with a fatal message, which aborts and
     // leaves a core file for what is an ordinary start-up failure.
-    const QString chosenBy = DisplayChoice();
-    const QString line =
-        QStringLiteral("%1: no display could be opened (platform %2%3)\n")
-            .arg(state.program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
-    TellUser(line, Stream::Error, state.program);
-    std::_Exit(1);
+    GiveUp();
 }
 
 } // namespace
@@ -83,6 +91,16 @@ DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
             state.requestedPlatform = QString::fromLocal8Bit(argv[i + 1]);
     }
     state.previous = qInstallMessageHandler(Hold);
+}
+
+void DisplayPluginGuard::requireScreen()
+{
+    // A platform that started without a screen (linuxfb with no
+    // framebuffer) would abort at the first window.
+    if (QGuiApplication::primaryScreen())
+        return;
+    const std::lock_guard lock(state.heldLock);
+    GiveUp();
 }
 
 DisplayPluginGuard::~DisplayPluginGuard()

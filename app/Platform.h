@@ -48,10 +48,12 @@ bool TellUser(const QString& text, Stream stream, const QString& title);
 // installer and uninstaller leave it alone (Windows; nothing elsewhere).
 void MarkRunning();
 
-// Keeps the libraries Qt loads for the desktop's look (GTK, under Qt's GTK
-// theme) from putting the program on the accessibility bus a second time,
-// beside Qt's own entry. Called before the application object is made.
-void KeepAccessibilityToQt();
+// Sets in the process's environment, before the application object is made,
+// what Qt and the libraries it loads must find there. On Unix: that the
+// libraries loaded for the desktop's look (GTK, under Qt's GTK theme) leave
+// the accessibility bus to Qt's own entry, and that no session bus is
+// started for the program alone when none is running.
+void PrepareQtEnvironment();
 
 enum class ColorScheme { Unknown, Light, Dark };
 

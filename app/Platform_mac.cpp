@@ -20,9 +20,9 @@ QString DecimalSeparatorSetting()
     return QStringLiteral("the decimal separator of your region (System Settings, Language & Region)");
 }
 
-void KeepAccessibilityToQt()
+void PrepareQtEnvironment()
 {
-    // Qt alone answers screen readers here.
+    // Qt alone answers screen readers here, and needs no session bus.
 }
 
 void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <clocale>
@@ -68,12 +69,26 @@ QString DisplayChoice()
     return described.join(QStringLiteral(", "));
 }
 
-void KeepAccessibilityToQt()
+void PrepareQtEnvironment()
 {
     // Qt's GTK theme starts GTK, whose own bridge would register the process
     // a second time, with no window under it. A setting of the user's wins.
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
         qputenv("NO_AT_BRIDGE", "1");
+
+    // With no session bus named, and none where a systemd user session
+    // keeps it (which libdbus looks for first), libdbus would start one
+    // through dbus-launch: a bus daemon left running after the program ends,
+    // and, where the home folder cannot be written, a wait of three seconds
+    // before the window shows. Such a bus would serve nobody else: no
+    // screen reader and no desktop portal is on it. An address that names
+    // no transport fails at once, and Qt goes on without the bus.
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 namespace {

@@ -130,9 +130,9 @@ void MarkRunning()
     Q_UNUSED(mark);
 }
 
-void KeepAccessibilityToQt()
+void PrepareQtEnvironment()
 {
-    // Qt alone answers screen readers here.
+    // Qt alone answers screen readers here, and needs no session bus.
 }
 
 void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)

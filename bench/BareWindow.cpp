@@ -1,5 +1,6 @@
 // The yardstick for start-up time and memory: the same Designer form with
-// plain Qt and nothing of ours, no font, no handlers, no core.
+// plain Qt and nothing else of ours (but its buttons' focus mark), no font,
+// no handlers, no core.
 #include "ui_Unit1.h"
 
 #include <QApplication>

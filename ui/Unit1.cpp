@@ -72,9 +72,12 @@ QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObjec
     return nullptr;
 }
 
+// In the German of the comparison's own two messages, which the same box
+// shows.
 QString TooLongMessage()
 {
-    return QStringLiteral("Too long for a number box, which takes at most %1 characters").arg(TForm1::kMaxTextLength);
+    return QStringLiteral("Zu lang f\u00FCr ein Zahlenfeld: es nimmt h\u00F6chstens %1 Zeichen auf")
+        .arg(TForm1::kMaxTextLength);
 }
 
 } // namespace

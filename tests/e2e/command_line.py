@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The program's two options of its own, where there is no display at all,
-and Qt's options still reaching Qt.
+Qt's options still reaching Qt, and every other argument refused.
     command_line.py PROGRAM VERSION COPYRIGHT_NOTICE
 """
 import os
@@ -44,12 +44,25 @@ def main():
                             ("a mistyped option", {}, ("--ver",)),
                             # A name no release ships: which plugins there are
                             # differs from release to release.
-                            ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ())):
+                            ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ()),
+                            # A platform that starts, but finds no screen.
+                            ("no framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent/fb0"}, ())):
         result = run(program, *args, env=env)
         lines = result.stderr.splitlines()
         expect(result.returncode == 1 and len(lines) == 1 and "no display could be opened" in lines[0]
                and ("DISPLAY=" + env["DISPLAY"] if "DISPLAY" in env else "DISPLAY not set") in lines[0]
                and "Reinstalling" not in result.stderr and result.stdout == "", what, result)
+    # With a display, what is neither ours nor Qt's: what is wrong and where
+    # the help is, on standard error, and exit status 1; no window.
+    for args, complaint in ((("--bogus",), "Unknown option 'bogus'."),
+                            (("-reverse", "--bogus"), "Unknown option 'bogus'."),
+                            (("foo.txt",), "Unexpected argument 'foo.txt'."),
+                            (("--version=3",), "Unexpected value after '--version'."),
+                            (("--help=x",), "Unexpected value after '--help'.")):
+        result = run(program, *args, env={"QT_QPA_PLATFORM": "offscreen"})
+        lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+        expect(result.returncode == 1 and lines == [f"Compare: {complaint}", "Try 'Compare --help' for more information."]
+               and result.stdout == "", " ".join(args), result)
     # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
     # then fails on the platform it was given.
     result = run(program, "-reverse", "-platform", "no-such-platform")

@@ -93,6 +93,41 @@ def check_compare_and_error(session, program):
     close_with_alt_f4(process, window)
 
 
+def autolaunched_buses():
+    """The user's session buses that dbus-launch started: the only ones that
+    fork away (a test's own, and the accessibility bus, run with --nofork)."""
+    buses = set()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                words = file.read().split(b"\0")
+            owner = os.stat(f"/proc/{pid}").st_uid
+        except OSError:
+            continue  # ended meanwhile
+        if owner == os.getuid() and os.path.basename(words[0]) == b"dbus-daemon" and b"--fork" in words:
+            buses.add(pid)
+    return buses
+
+
+def check_no_bus_of_its_own(session, program):
+    """Started with no session bus to talk to, and a home folder it cannot
+    write, the program opens its window without starting a bus of its own
+    (which would outlive it, and make it wait for dbus-launch)."""
+    with tempfile.TemporaryDirectory() as folder:
+        home, runtime = os.path.join(folder, "home"), os.path.join(folder, "runtime")
+        os.mkdir(home, 0o500)
+        os.mkdir(runtime, 0o700)
+        env = {name: value for name, value in os.environ.items() if name != "DBUS_SESSION_BUS_ADDRESS"}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        before = autolaunched_buses()
+        process = session.start([program], env=env)
+        window = main_window()
+        started = autolaunched_buses() - before
+        close_with_alt_f4(process, window)
+        if started:
+            raise Failure(f"the program started a session bus of its own: dbus-daemon {sorted(started)}")
+
+
 def check_title_from_file_name(session, program):
     with tempfile.TemporaryDirectory() as folder:
         copy = os.path.join(folder, "MY.TOOL.EXE")
@@ -197,6 +232,7 @@ def main():
         session.start_x()
         check_display_is_private()
         check_compare_and_error(session, program)
+        check_no_bus_of_its_own(session, program)
         check_title_from_file_name(session, program)
         if os.path.exists(ORCA):
             check_spoken_verdict(session, program)

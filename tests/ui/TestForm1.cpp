@@ -418,8 +418,7 @@ void TestForm1::boxesCutNothingAndRefuseTooLongTexts()
     form_->Edit1->setText(QStringLiteral("0").repeated(1 << 20));
     QCOMPARE(form_->Edit1->text(), longest);
     QTRY_COMPARE(errors_->count, 1);
-    QCOMPARE(errors_->lastMessage,
-        "Too long for a number box, which takes at most " + std::to_string(limit) + " characters");
+    QCOMPARE(errors_->lastMessage, std::string(kTooLong));
 }
 
 namespace {
