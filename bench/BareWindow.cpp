@@ -1,5 +1,5 @@
 // The yardstick for start-up time and memory: the same Designer form with
-// plain Qt and nothing else of ours (but its buttons' focus mark), no font,
+// plain Qt and nothing else of ours (but the focus mark of its boxes and buttons), no font,
 // no handlers, no core.
 #include "ui_Unit1.h"
 

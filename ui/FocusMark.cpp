@@ -1,4 +1,4 @@
-#include "FocusMarkButton.h"
+#include "FocusMark.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -14,7 +14,17 @@ void FocusMarkButton::paintEvent(QPaintEvent* event)
     // colour: as plain to see in a dark look as in a light one.
     const QRect frame = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
     QPainter painter(this);
-    QPen pen(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
-    painter.setPen(pen);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+void FocusMarkLineEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Just inside the style's frame, clear of the text.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
