@@ -166,7 +166,7 @@ message(STATUS "In ${DIST}:\n${sums}")
 
 # What it was built with: the same packages give the same bytes. The Qt
 # built into the program is that of Debian's qt6-base source the host's Qt
-# tools come from (windows/build-qt).
+# tools come from (windows/qt/build-qt).
 find_program(dpkg_query dpkg-query)
 if(dpkg_query)
     execute_process(COMMAND "${dpkg_query}" -W "-f=\${source:Version}" qt6-base-dev-tools OUTPUT_VARIABLE qt_source)

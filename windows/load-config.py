@@ -5,6 +5,13 @@ other things, where Windows looks for the DLLs the program imports
 program defines but leaves the header's entry for it empty, so Windows
 would never read it; this fills the entry in. The structure is found by its
 section, .loadcfg, which a stripped program keeps too.
+
+The binutils of Debian 12 and 13 (2.40, 2.44) leave it empty. LLVM's lld
+fills it, in its MinGW mode, from the same _load_config_used (Debian's lld
+package, -fuse-ld=lld), and from LLVM 20 on sets the flags without a
+structure of ours (--dependent-load-flag=0x800).
+Linking with lld, or a binutils that fills the entry, makes `set`
+unnecessary; `show`, the delivery's check, stays.
     load-config.py set PROGRAM    point the header at the .loadcfg section
     load-config.py show PROGRAM   print the directory's DependentLoadFlags,
                                   fail if it has none

@@ -1,5 +1,5 @@
 """Windows programs under wine, for the tests that meet them as a user does:
-a private prefix set up as windows/wine.env says, on the test's own display.
+a private prefix set up as tests/wine/wine.env says, on the test's own display.
 Every wait has a deadline."""
 import contextlib
 import os
@@ -14,16 +14,16 @@ SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
 
 
 def kept_environment():
-    """What of this process's environment wine is given (windows/wine.keep):
+    """What of this process's environment wine is given (tests/wine/wine.keep):
     wine hands its environment on to every Windows program."""
-    with open(os.path.join(HERE, "..", "..", "windows", "wine.keep"), encoding="utf-8") as lines:
+    with open(os.path.join(HERE, "..", "wine", "wine.keep"), encoding="utf-8") as lines:
         names = {line.strip() for line in lines if line.strip() and not line.startswith("#")}
     return {name: value for name, value in os.environ.items() if name in names}
 
 
 def environment_file():
-    """windows/wine.env, as NAME=value pairs."""
-    with open(os.path.join(HERE, "..", "..", "windows", "wine.env"), encoding="utf-8") as lines:
+    """tests/wine/wine.env, as NAME=value pairs."""
+    with open(os.path.join(HERE, "..", "wine", "wine.env"), encoding="utf-8") as lines:
         return dict(match.groups() for match in map(re.compile(r"^([A-Z_]+)=(.*)$").match, lines) if match)
 
 

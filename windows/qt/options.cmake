@@ -1,8 +1,9 @@
 # How Qt for Windows is configured: the modules and plugins Compare and its
 # tests use (Core, Gui, Widgets, Test; the windows platform; the Windows 11
 # and Vista styles), with only the features they reach, as
-# static libraries. Read with cmake -C by windows/build-qt; a change here
-# builds Qt again.
+# static libraries. Read with cmake -C by windows/qt/build-qt; a change here
+# builds Qt again. Qt's sources are not changed: a feature that Qt's own
+# sources reach without asking whether it is built stays on, and says so.
 set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 # Linked into the program, which is then one file that needs only Windows'
 # own DLLs.
@@ -35,23 +36,13 @@ endforeach()
 # a metaobject reaches much: each of these takes code out of Compare.exe, and
 # its compilation out of the build.
 foreach(feature
-        # Widgets the window and its box do not show. The Windows styles
-        # name several of them, each only where it is built
-        # (patches/windows-styles-without-unused-widgets.patch).
-        calendarwidget columnview combobox commandlinkbutton datawidgetmapper datetimeedit
-        dial dockwidget fontcombobox graphicsview itemviews keysequenceedit lcdnumber
-        listview listwidget mainwindow mdiarea menubar scroller sizegrip spinbox
-        splashscreen splitter stackedwidget statusbar tabbar tableview tablewidget
-        tabwidget textbrowser toolbar toolbox treeview treewidget undoview rubberband
-        syntaxhighlighter completer fscompleter
-        # Style sheets, which the program sets none of, and the CSS reader
-        # under them.
-        style-stylesheet cssparser
-        # Regular expressions and PCRE2: the program uses none
-        # (patches/regularexpression-optional.patch).
-        regularexpression pcre2
+        # Widgets the window and its box do not show.
+        calendarwidget columnview datawidgetmapper datetimeedit dial dockwidget fontcombobox
+        keysequenceedit lcdnumber listwidget mdiarea menubar scroller sizegrip
+        splashscreen splitter statusbar tablewidget textbrowser toolbox
+        treewidget undoview rubberband syntaxhighlighter completer fscompleter
         # Dialogs it never opens.
-        colordialog errormessage filedialog fontdialog inputdialog progressdialog wizard
+        colordialog errormessage filedialog fontdialog progressdialog wizard
         # The HTML reader, effects, tips: it shows no rich text and no tips.
         texthtmlparser effects tooltip statustip whatsthis
         # Documents, pictures and files it neither reads nor writes.
@@ -68,8 +59,7 @@ foreach(feature
         systemtrayicon sessionmanager gestures undocommand undostack undogroup translation
         # Models and dates beyond what the kept widgets need.
         sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
-        stringlistmodel standarditemmodel datetimeparser timezone hijricalendar
-        islamiccivilcalendar jalalicalendar
+        stringlistmodel datetimeparser timezone hijricalendar islamiccivilcalendar jalalicalendar
         # Painting in 16 bits and in floating point per channel: windows,
         # their backing stores and the icons are 8-bit ARGB.
         raster-64bit raster-fp
@@ -97,19 +87,24 @@ foreach(feature
         validator wheelevent cursor
         # The Windows 11 and Windows 10 (Vista) looks, light and dark.
         style-windows style-windowsvista style-windows11
-        # The drop shadow that the Windows 11 style gives menus (without the
-        # graphics view: patches/windows-styles-without-unused-widgets.patch).
-        graphicseffect
+        # Named by the Windows styles' own sources, which do not build without
+        # them (they look widgets up by class).
+        combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
+        messagebox radiobutton tableview textedit treeview progressbar tabbar tabwidget toolbar
+        mainwindow
+        # Style sheets, which the program sets none of, and the CSS reader
+        # under them: the Windows 11 style asks the application for its sheet.
+        style-stylesheet cssparser
         # The widgets the program shows: the form, and the error box with its
-        # scrolling message (a plain text view; a scroll bar is a slider).
-        groupbox label lineedit pushbutton dialog textedit scrollarea scrollbar slider
-        # Message boxes, which the program does not open but the Vista style
-        # names without asking whether they are built.
-        messagebox
+        # scrolling message (a scroll bar is a slider).
+        groupbox label lineedit pushbutton dialog scrollarea scrollbar slider
         # Reading the command line; the application tests' runs of the
         # program; the registry, through which the windows platform reads
         # the screens' settings.
         commandlineparser process settings
+        # Regular expressions: Qt 6.8 does not configure without PCRE2. The
+        # program uses none, so a link keeps only what Qt itself reaches.
+        regularexpression
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
         harfbuzz png)

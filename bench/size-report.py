@@ -3,7 +3,7 @@
 brings into the program, read from the linker's map (Compare.map, written
 beside the program by the Windows build).
 
-    windows/size-report.py build-windows/Compare.map [COUNT]
+    bench/size-report.py build-windows/Compare.map [COUNT]
 
 Counts the sections that take room in the file (code, read-only and
 initialised data, unwind tables, resources); .bss and debugging sections
