@@ -80,9 +80,8 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
         return std::nullopt;
     // A value given to one of them (--version=3) is a mistake, which
     // RefuseUnknownArguments() reports.
-    if (std::any_of(arguments.cbegin() + 1, arguments.cend(), [&options](const QString& argument) {
-            return options.takesValue(argument);
-        }))
+    if (std::any_of(arguments.cbegin() + 1, arguments.cend(),
+            [&options](const QString& argument) { return options.takesValue(argument); }))
         return std::nullopt;
 
     // A core application needs no display. Made with the program's file
@@ -96,15 +95,16 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     // The version as GNU's conventions give it: name and version, then
     // copyright and licence.
-    const QString text = parser.isSet(options.help) ? parser.helpText()
-                                            : QCoreApplication::applicationName() + QLatin1Char(' ')
-                                                  + QCoreApplication::applicationVersion() + QLatin1Char('\n')
-                                                  + QStringLiteral(COMPARE_COPYRIGHT
-                                                      ".\n"
-                                                      "License MIT: <https://opensource.org/license/mit>.\n"
-                                                      "This is free software: you are free to change and "
-                                                      "redistribute it.\n"
-                                                      "There is NO WARRANTY, to the extent permitted by law.\n");
+    const QString text =
+        parser.isSet(options.help)
+            ? parser.helpText()
+            : QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                  + QLatin1Char('\n')
+                  + QStringLiteral(COMPARE_COPYRIGHT ".\n"
+                                                     "License MIT: <https://opensource.org/license/mit>.\n"
+                                                     "This is free software: you are free to change and "
+                                                     "redistribute it.\n"
+                                                     "There is NO WARRANTY, to the extent permitted by law.\n");
     return TellUser(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
 }
 
