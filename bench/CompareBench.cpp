@@ -131,8 +131,9 @@ int CountInstructions(std::string_view call, std::string_view set)
     const std::map<std::string_view, int (*)(const std::string&, const std::string&)> calls = {
         {"CompareNumbers", CompareNumbersCall}, {"TextToDouble", TextToDoubleCall}, {"FastFloat", FastFloatCall},
         {"StdFromChars", StdFromCharsCall}, {"Strtod", StrtodCall}};
-    const std::map<std::string_view, std::pair<std::vector<Pair>, int>> sets = {
-        {"short", {Typical(), 10000}}, {"17digits", {SeventeenDigits(), 10000}}, {"long", {{Long(10'000'000)}, 1}}};
+    const std::map<std::string_view, std::pair<std::vector<Pair>, int>> sets = {{"short", {Typical(), 10000}},
+        {"17digits", {SeventeenDigits(), 10000}}, {"maximum", {{Long(100'000)}, 10}},
+        {"long", {{Long(10'000'000)}, 1}}};
     const auto foundCall = calls.find(call);
     const auto foundSet = sets.find(set);
     if (foundCall == calls.end() || foundSet == sets.end()) {

@@ -9,7 +9,8 @@ import re
 import subprocess
 import sys
 
-SETS = {"short": "short/17digits:0", "17digits": "short/17digits:1", "long": "length/10000000"}
+SETS = {"short": "short/17digits:0", "17digits": "short/17digits:1", "maximum": "length/100000",
+        "long": "length/10000000"}
 
 
 def instructions(bench, call, name):

@@ -3,14 +3,11 @@
 // passes the rules must give the double that std::from_chars gives for the
 // same digits spelled plainly; one that fails must give EConvertError with
 // its own text in the message; nothing else may ever escape, and the
-// floating-point environment must come back as it was. The one-pass reading
-// of common texts must agree with the full rules on every text.
+// floating-point environment must come back as it was.
 #include <compare/CompareNumbers.h>
 #include <compare/NumberText.h>
 
-#include "Conversion.h"
 #include "ExpectedTexts.h"
-#include "FloatEnvironment.h"
 
 #include <cfenv>
 #include <charconv>
@@ -115,26 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!scanned.has_value(), "only texts that fail the rules are not numbers");
         const std::string expected = compare::expected::NotANumber(text);
         Check(e.message() == expected, "conversion message carries the text");
-    }
-
-    // The one-pass reading where it answers, the full rules where not,
-    // against the full rules alone: the same bits, or the same error.
-    const auto outcome = [&](double (*convert)(std::string_view, const compare::EncodedSeparator&)) {
-        try {
-            const double value = convert(text, separator);
-            std::uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            return std::to_string(bits);
-        } catch (const compare::EOverflow& e) {
-            return "overflow " + e.message();
-        } catch (const compare::EConvertError& e) {
-            return "not a number " + e.message();
-        }
-    };
-    {
-        const compare::detail::FloatEnvironmentGuard guard;
-        Check(outcome(compare::detail::ConvertNumber) == outcome(compare::detail::ConvertByRules),
-            "one pass agrees with the rules");
     }
 
     // The whole comparison: a text against itself is the same, or fails.

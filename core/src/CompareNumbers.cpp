@@ -28,15 +28,7 @@ void SetDecimalSeparator(char32_t separator)
     gDecimalSeparator.store(EncodedSeparator(separator), std::memory_order_relaxed);
 }
 
-// The comparison in one piece, the rounding engine's reading of both texts
-// inlined into it: a call and its frame per text were a fifth of its cost.
-#if defined(__GNUC__)
-#define COMPARE_IN_ONE_PIECE [[gnu::flatten]]
-#else
-#define COMPARE_IN_ONE_PIECE
-#endif
-
-COMPARE_IN_ONE_PIECE std::string_view CompareNumbers(std::string_view text1, std::string_view text2)
+std::string_view CompareNumbers(std::string_view text1, std::string_view text2)
 {
     const EncodedSeparator separator = gDecimalSeparator.load(std::memory_order_relaxed);
     const detail::FloatEnvironmentGuard guard;

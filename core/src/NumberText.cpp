@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,38 +21,23 @@ namespace compare {
 
 namespace {
 
-using detail::IsDigit;
-using detail::SkipSpaces;
-
-// Skips ASCII digits, eight at a time while it can: a pasted text may hold
-// millions of them.
-const char* SkipManyDigits(const char* p, const char* end) noexcept
+constexpr bool IsDigit(char c) noexcept
 {
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        // Every byte is 0x30..0x39 exactly when its high nibble is 3 and adding
-        // 6 does not carry into that nibble.
-        const std::uint64_t highNibbles = word & 0xF0F0F0F0F0F0F0F0u;
-        const std::uint64_t carried = ((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4;
-        if ((highNibbles | carried) != 0x3333333333333333u)
-            break;
-        p += 8;
-    }
-    while (p != end && IsDigit(*p))
+    return c >= '0' && c <= '9';
+}
+
+const char* SkipSpaces(const char* p, const char* end) noexcept
+{
+    while (p != end && *p == ' ')
         ++p;
     return p;
 }
 
-// Typed numbers are short: a few digits are skipped in line.
-inline const char* SkipDigits(const char* p, const char* end) noexcept
+const char* SkipDigits(const char* p, const char* end) noexcept
 {
-    for (int i = 0; i < 8; ++i) {
-        if (p == end || !IsDigit(*p))
-            return p;
+    while (p != end && IsDigit(*p))
         ++p;
-    }
-    return SkipManyDigits(p, end);
+    return p;
 }
 
 // An exponent stops taking digits once it has reached this value.
@@ -145,15 +129,8 @@ bool WithinExtendedRange(const NumberText& number) noexcept
     return !DigitsExceedExtendedMax(number);
 }
 
-// Leading zeros, like digits, may run to millions.
 const char* SkipZeros(const char* p, const char* end) noexcept
 {
-    constexpr std::uint64_t kEightZeros = 0x3030303030303030u;
-    for (std::uint64_t word; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, sizeof word);
-        if (word != kEightZeros)
-            break;
-    }
     while (p != end && *p == '0')
         ++p;
     return p;
@@ -171,45 +148,24 @@ const char* FirstSignificantDigit(const NumberText& number) noexcept
 
 bool SeparatorAt(const char* p, const char* end, std::string_view separator) noexcept
 {
-    if (separator.size() == 1)
-        return p != end && *p == separator.front();
-    return static_cast<std::size_t>(end - p) >= separator.size()
-           && std::memcmp(p, separator.data(), separator.size()) == 0;
+    return std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(separator);
 }
 
-double ParseInPlace(std::string_view number, char separator) noexcept
-{
-    double value = 0;
-    fast_float::from_chars_advanced(number.data(), number.data() + number.size(), value,
-        fast_float::parse_options{fast_float::chars_format::general, separator});
-    return value;
-}
-
-// Spells the number the way the rounding engine reads it, with "." as the
-// separator, for separators it cannot take in place.
-double ParseRespelled(const NumberText& number) noexcept
+// The rounding engine reads the number spelled its own way, "." between the
+// integer and the fraction digits and an exponent of ours, whatever the
+// user's separator: one call, correctly rounded.
+double ParseDigits(const NumberText& number) noexcept
 {
     std::array<char, 8> exponent{};
     const auto exponentEnd = std::to_chars(exponent.data(), exponent.data() + exponent.size(), number.exponent).ptr;
     const auto exponentText =
         std::string_view(exponent.data(), static_cast<std::size_t>(exponentEnd - exponent.data()));
-    const std::size_t size = number.integerDigits.size() + 1 + number.fractionDigits.size() + 1 + exponentText.size();
-
-    auto spell = [&](char* out) {
-        out = std::copy(number.integerDigits.begin(), number.integerDigits.end(), out);
-        *out++ = '.';
-        out = std::copy(number.fractionDigits.begin(), number.fractionDigits.end(), out);
-        *out++ = 'e';
-        std::copy(exponentText.begin(), exponentText.end(), out);
-    };
-    std::array<char, 128> small;
-    if (size <= small.size()) {
-        spell(small.data());
-        return ParseInPlace({small.data(), size}, '.');
-    }
-    std::string large(size, '\0');
-    spell(large.data());
-    return ParseInPlace(large, '.');
+    std::string spelled;
+    spelled.reserve(number.integerDigits.size() + 1 + number.fractionDigits.size() + 1 + exponentText.size());
+    spelled.append(number.integerDigits).append(".").append(number.fractionDigits).append("e").append(exponentText);
+    double value = 0;
+    fast_float::from_chars(spelled.data(), spelled.data() + spelled.size(), value);
+    return value;
 }
 
 std::string ConvertErrorMessage(std::string_view text)
@@ -273,12 +229,11 @@ bool Scan(std::string_view text, const EncodedSeparator& separator, NumberText& 
 }
 
 // Rounds without a FloatEnvironmentGuard of its own: every caller holds one.
-double Round(const NumberText& number, const EncodedSeparator& separator) noexcept
+double Round(const NumberText& number) noexcept
 {
     if (number.firstSignificantDigit == nullptr)
         return number.negative ? -0.0 : 0.0;
-    const double magnitude =
-        separator.readableInPlace() ? ParseInPlace(number.number, separator.bytes().front()) : ParseRespelled(number);
+    const double magnitude = ParseDigits(number);
     return number.negative ? -magnitude : magnitude;
 }
 
@@ -309,12 +264,12 @@ double TextToDouble(std::string_view text, const EncodedSeparator& separator)
     return detail::ConvertNumber(text, separator);
 }
 
-double detail::ConvertByRules(std::string_view text, const EncodedSeparator& separator)
+double detail::ConvertNumber(std::string_view text, const EncodedSeparator& separator)
 {
     NumberText number;
     if (!Scan(text, separator, number))
         throw EConvertError(ConvertErrorMessage(text), {detail::kNotANumberBefore.size(), text.size()});
-    const double value = Round(number, separator);
+    const double value = Round(number);
     if (std::isinf(value))
         throw EOverflow(std::string(detail::kOverflow));
     return value;

@@ -1,7 +1,7 @@
 // The conversion of one typed text into a double: our own reading rules,
-// then correct rounding. TextToDouble and CompareNumbers share one reading
-// (detail::ConvertNumber); ScanNumber gives the rules' view of a text to
-// tests, fuzzing and benchmarks that look at it apart from the rounding.
+// then correct rounding. TextToDouble and CompareNumbers share one reading;
+// ScanNumber gives the rules' view of a text to tests, fuzzing and
+// benchmarks that look at it apart from the rounding.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +21,11 @@ public:
 
     char32_t codePoint() const noexcept;
     std::string_view bytes() const noexcept { return {bytes_, size_}; }
-    // True when the rounding engine can read the separator in place: one
-    // byte that means nothing else in a number.
-    bool readableInPlace() const noexcept { return inPlace_; }
 
 private:
     char bytes_[4] = {};
     std::uint8_t size_ = 0;
-    bool inPlace_ = false;
-    std::uint8_t unused_[2] = {};
+    std::uint8_t unused_[3] = {};
 };
 
 constexpr EncodedSeparator::EncodedSeparator(char32_t codePoint)
@@ -52,11 +48,6 @@ constexpr EncodedSeparator::EncodedSeparator(char32_t codePoint)
         put(0x80 | ((codePoint >> 6) & 0x3F));
         put(0x80 | (codePoint & 0x3F));
     }
-    // The engine would take a sign or an exponent letter for what it usually
-    // means; a digit is never a separator, as digits are read first.
-    const bool digit = codePoint >= U'0' && codePoint <= U'9';
-    inPlace_ =
-        codePoint < 0x80 && !digit && codePoint != U'+' && codePoint != U'-' && codePoint != U'e' && codePoint != U'E';
 }
 
 // A text that passed the reading rules, as views into that text.
