@@ -105,7 +105,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
                                                      "This is free software: you are free to change and "
                                                      "redistribute it.\n"
                                                      "There is NO WARRANTY, to the extent permitted by law.\n");
-    return TellUser(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
+    return WriteToConsoleOrBox(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
 }
 
 std::optional<int> RefuseUnknownArguments()
@@ -119,7 +119,7 @@ std::optional<int> RefuseUnknownArguments()
     if (complaint.isEmpty())
         return std::nullopt;
     const QString program = QCoreApplication::applicationName();
-    TellUser(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, complaint), Stream::Error,
-        program);
+    WriteToConsoleOrBox(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, complaint),
+        Stream::Error, program);
     return 1;
 }

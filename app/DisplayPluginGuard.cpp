@@ -60,11 +60,11 @@ QString TriedPlatforms()
 // The one line, and exit status 1. Called with heldLock held.
 [[noreturn]] void GiveUp()
 {
-    const QString chosenBy = DisplayChoice();
+    const QString chosenBy = DisplayVariables();
     const QString line =
         QStringLiteral("%1: no display could be opened (platform %2%3)\n")
             .arg(state.program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
-    TellUser(line, Stream::Error, state.program);
+    WriteToConsoleOrBox(line, Stream::Error, state.program);
     std::_Exit(1);
 }
 

@@ -29,7 +29,7 @@ QString DecimalSeparatorSetting();
 
 // What chose the display Qt tried to open, for the line that says none
 // opened: the variables that name it on Unix, nothing on Windows and macOS.
-QString DisplayChoice();
+QString DisplayVariables();
 
 // The system's own spelling of the help switch, besides -h and --help ("/?"
 // on Windows), or nothing.
@@ -42,11 +42,12 @@ enum class Stream { Output, Error };
 // redirected; it writes to the console it was started from, if any, else
 // shows the text in a message box with the title. False if it could not be
 // written.
-bool TellUser(const QString& text, Stream stream, const QString& title);
+bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& title);
 
-// Marks the program as running for as long as the process lives, so that its
-// installer and uninstaller leave it alone (Windows; nothing elsewhere).
-void MarkRunning();
+// Holds the mutex that marks the program as running (COMPARE_RUNNING_MARK)
+// for as long as the process lives: its installer and uninstaller look for
+// it and leave a running program alone (Windows; nothing elsewhere).
+void HoldRunningMutex();
 
 // Sets in the process's environment, before the application object is made,
 // what Qt and the libraries it loads must find there. On Unix: that the

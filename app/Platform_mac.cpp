@@ -1,5 +1,6 @@
-// macOS, not built here yet: the user's region as Qt reads it from the
-// system, and one display.
+// macOS: no build of ours compiles this file. Compare is not built or tested
+// on macOS (README, "Other platforms"); this is where a macOS build would
+// start: the user's region as Qt reads it from the system, and one display.
 #include "Platform.h"
 
 #include <QLocale>
@@ -30,7 +31,7 @@ void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(Colo
     // The macOS style follows the system's appearance itself.
 }
 
-QString DisplayChoice()
+QString DisplayVariables()
 {
     return {}; // one display, the system's own
 }

@@ -20,7 +20,7 @@ QString SystemHelpSwitch()
     return {};
 }
 
-bool TellUser(const QString& text, Stream stream, const QString& /*title*/)
+bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& /*title*/)
 {
     std::FILE* file = stream == Stream::Output ? stdout : stderr;
     std::fputs(text.toLocal8Bit().constData(), file);
@@ -32,7 +32,7 @@ QFont ErrorBoxFont(const QWidget* window)
     return window ? window->font() : QApplication::font();
 }
 
-void MarkRunning()
+void HoldRunningMutex()
 {
     // No installer here looks for it.
 }

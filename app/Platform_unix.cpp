@@ -58,7 +58,7 @@ QString DecimalSeparatorSetting()
     return QStringLiteral("the decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG)");
 }
 
-QString DisplayChoice()
+QString DisplayVariables()
 {
     QStringList described;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {

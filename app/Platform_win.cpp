@@ -80,7 +80,7 @@ QString DecimalSeparatorSetting()
     return QStringLiteral("the decimal symbol of your regional format (Settings, Time & language, Region)");
 }
 
-QString DisplayChoice()
+QString DisplayVariables()
 {
     return {}; // one display, the system's own
 }
@@ -90,7 +90,7 @@ QString SystemHelpSwitch()
     return QStringLiteral("/?");
 }
 
-bool TellUser(const QString& text, Stream stream, const QString& title)
+bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& title)
 {
     // Redirected to a file or a pipe: written there, in the code page other
     // programs read it in.
@@ -122,7 +122,7 @@ bool TellUser(const QString& text, Stream stream, const QString& title)
     return true;
 }
 
-void MarkRunning()
+void HoldRunningMutex()
 {
     // Held until the process ends, however it ends; in the global namespace,
     // so that an installer sees it whichever user's session runs the program.

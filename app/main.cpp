@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
-    MarkRunning();
+    HoldRunningMutex();
     PrepareQtEnvironment();
     std::optional<DisplayPluginGuard> guard(std::in_place, argc, argv);
     TApplication application(argc, argv);

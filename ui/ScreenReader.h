@@ -1,7 +1,7 @@
 // What screen readers are told of news the user should hear at once,
 // wherever the focus is: a verdict, an error. With Qt 6.8 and later an
 // announcement on every system (ScreenReader.cpp); before it, on Linux,
-// what Orca does with elements (ScreenReader_qt64.cpp).
+// what Orca does with elements (ScreenReader_beforeQt68.cpp).
 #pragma once
 
 #include <QAccessible>

@@ -116,10 +116,16 @@ void TextLimit::showContextMenu(const QPoint& globalPos)
     // The edit's own menu, with Paste measured first like Ctrl+V.
     QMenu* menu = edit_->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Found by its text, in the same translation the line edit gave it.
-    const QString pasteText = QLineEdit::tr("&Paste");
+    // Found by the name the line edit gives it, which no translation
+    // changes. Where Qt names none of its actions (6.4 does not), it is
+    // found by its text, in the translation the line edit gave it.
+    const auto isPaste = [](const QAction* action) {
+        if (!action->objectName().isEmpty())
+            return action->objectName() == QLatin1String("edit-paste");
+        return action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+    };
     for (QAction* action : menu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0) != pasteText)
+        if (!isPaste(action))
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] {

@@ -70,6 +70,21 @@ std::string Spell(double value)
     return {buffer, end};
 }
 
+// The reading of the vectors is strict: a row it does not understand is
+// never passed over as if it were not there.
+TEST(Corpus, OnlyWellFormedRowsAreVectors)
+{
+    const auto good = ReadVector("f", 7, "3C00 3F800000 3FF0000000000000 1.0");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->bits, 0x3FF0000000000000u);
+    EXPECT_EQ(good->text, "1.0");
+    EXPECT_EQ(good->line, 7);
+    for (const std::string_view bad : {"", "3C00 3F800000 3FF0000000000000", "3C00 3F800000 3FF0000000000000 ",
+             "3C00 3F800000 3FF000000000000G 1.0", "3C00 3F800000 3ff0000000000000 1.0", "3FF0000000000000 1.0",
+             "3C00  3F80000 3FF0000000000000 1.0", "3C00 3F800000 3FF00000000000000 1.0"})
+        EXPECT_FALSE(ReadVector("f", 1, bad).has_value()) << bad;
+}
+
 TEST(Corpus, EveryLineByOurRules)
 {
     const auto vectors = LoadVectors();

@@ -8,15 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace compare::test {
@@ -86,19 +90,47 @@ struct Vector {
     std::string text;
 };
 
+// A row is "HHHH HHHHHHHH HHHHHHHHHHHHHHHH text": the half, single and
+// double precision bits in hexadecimal, then the text. Nothing if it is not.
+inline std::optional<Vector> ReadVector(const std::string& file, int line, std::string_view row)
+{
+    constexpr std::size_t kBitsAt = 14, kBitsSize = 16, kTextAt = kBitsAt + kBitsSize + 1;
+    const auto isHex = [](std::string_view field) {
+        return !field.empty() && field.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+    };
+    if (row.size() <= kTextAt || row[4] != ' ' || row[13] != ' ' || row[kTextAt - 1] != ' ' || !isHex(row.substr(0, 4))
+        || !isHex(row.substr(5, 8)) || !isHex(row.substr(kBitsAt, kBitsSize)))
+        return std::nullopt;
+    std::uint64_t bits = 0;
+    const auto read = std::from_chars(row.data() + kBitsAt, row.data() + kBitsAt + kBitsSize, bits, 16);
+    if (read.ec != std::errc() || read.ptr != row.data() + kBitsAt + kBitsSize)
+        return std::nullopt;
+    return Vector{file, line, bits, std::string(row.substr(kTextAt))};
+}
+
+// Every .txt file of the folder, in the order of their names; a row that is
+// not of the form above fails the test that loads them.
 inline std::vector<Vector> LoadVectors()
 {
+    const std::filesystem::path folder = std::filesystem::path(COMPARE_TEST_DATA_DIR) / "parse-number-fxx";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_FALSE(files.empty()) << folder;
     std::vector<Vector> vectors;
-    for (const char* name : {"freetype-2-7.txt", "more-test-cases.txt", "tencent-rapidjson.txt"}) {
-        std::ifstream in(std::string(COMPARE_TEST_DATA_DIR) + "/parse-number-fxx/" + name);
+    for (const auto& path : files) {
+        const std::string name = path.filename().string();
+        std::ifstream in(path);
         EXPECT_TRUE(in) << name;
         std::string row;
         for (int line = 1; std::getline(in, row); ++line) {
-            if (row.size() < 32)
-                continue;
-            std::uint64_t bits = 0;
-            std::from_chars(row.data() + 14, row.data() + 30, bits, 16);
-            vectors.push_back({name, line, bits, row.substr(31)});
+            if (auto vector = ReadVector(name, line, row))
+                vectors.push_back(std::move(*vector));
+            else
+                ADD_FAILURE() << name << ":" << line << ": not a test vector: " << row.substr(0, 80);
         }
     }
     return vectors;

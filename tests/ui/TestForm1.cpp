@@ -65,8 +65,9 @@ void PasteFromMenu(QLineEdit* edit, const QString& text)
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     const auto actions = menu->actions();
-    const auto paste = std::find_if(
-        actions.cbegin(), actions.cend(), [](QAction* a) { return a->text().startsWith(QLatin1String("&Paste")); });
+    const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](QAction* a) {
+        return a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(QLatin1String("&Paste"));
+    });
     QVERIFY(paste != actions.cend());
     (*paste)->trigger();
     menu->close();
