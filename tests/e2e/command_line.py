@@ -6,8 +6,7 @@ Qt's options still reaching Qt, and every other argument refused.
 import os
 import subprocess
 import sys
-
-from xsession import report
+import unittest
 
 
 def run(program, *args, env=None):
@@ -17,60 +16,73 @@ def run(program, *args, env=None):
                           timeout=60)
 
 
-def main():
-    program, version, notice = sys.argv[1], sys.argv[2], sys.argv[3]
-    failures = []
+def shown(result):
+    return f"exit {result.returncode}, stdout {result.stdout!r}, stderr {result.stderr[-500:]!r}"
 
-    def expect(condition, what, result):
-        if not condition:
-            failures.append(f"{what}: exit {result.returncode}, stdout {result.stdout!r}, stderr {result.stderr[-500:]!r}")
 
-    for option in ("--version", "-v"):
-        result = run(program, option)
-        lines = result.stdout.splitlines()
-        expect(result.returncode == 0 and lines[:1] == [f"Compare {version}"]
-               and lines[1:2] == [notice + "."]
-               and lines[2:3] == ["License MIT: <https://opensource.org/license/mit>."], option, result)
-    # Run together, the short options are read one by one; the help wins.
-    for option in ("--help", "-h", "-?", "-vh", "-hv"):
-        result = run(program, option)
-        expect(result.returncode == 0 and result.stdout.startswith("Usage: ") and "--version" in result.stdout
-               and "decimal separator" in result.stdout, option, result)
+class CommandLine(unittest.TestCase):
+    program = version = notice = None
 
-    # No display, a wrong one, and a mistyped option without one: one line
-    # that says what was tried, exit status 1, no abort (no core file).
-    for what, env, args in (("no display", {}, ()),
-                            ("a wrong display", {"DISPLAY": ":4242"}, ()),
-                            ("a mistyped option", {}, ("--ver",)),
-                            # A name no release ships: which plugins there are
-                            # differs from release to release.
-                            ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ()),
-                            # A platform that starts, but finds no screen.
-                            ("no framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent/fb0"}, ())):
-        result = run(program, *args, env=env)
-        lines = result.stderr.splitlines()
-        expect(result.returncode == 1 and len(lines) == 1 and "no display could be opened" in lines[0]
-               and ("DISPLAY=" + env["DISPLAY"] if "DISPLAY" in env else "DISPLAY not set") in lines[0]
-               and "Reinstalling" not in result.stderr and result.stdout == "", what, result)
-    # With a display, what is neither ours nor Qt's: what is wrong and where
-    # the help is, on standard error, and exit status 1; no window.
-    for args, complaint in ((("--bogus",), "Unknown option 'bogus'."),
-                            (("-reverse", "--bogus"), "Unknown option 'bogus'."),
-                            (("foo.txt",), "Unexpected argument 'foo.txt'."),
-                            (("--version=3",), "Unexpected value after '--version'."),
-                            (("--help=x",), "Unexpected value after '--help'.")):
-        result = run(program, *args, env={"QT_QPA_PLATFORM": "offscreen"})
-        lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
-        expect(result.returncode == 1 and lines == [f"Compare: {complaint}", "Try 'Compare --help' for more information."]
-               and result.stdout == "", " ".join(args), result)
-    # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
-    # then fails on the platform it was given.
-    result = run(program, "-reverse", "-platform", "no-such-platform")
-    expect(result.returncode == 1 and "no-such-platform" in result.stderr and result.stdout == "",
-           "Qt's options", result)
+    def test_version(self):
+        for option in ("--version", "-v"):
+            with self.subTest(option):
+                result = run(self.program, option)
+                self.assertEqual(result.returncode, 0, shown(result))
+                self.assertEqual(result.stdout.splitlines()[:3],
+                                 [f"Compare {self.version}", self.notice + ".",
+                                  "License MIT: <https://opensource.org/license/mit>."], shown(result))
 
-    return report(failures)
+    def test_help(self):
+        # Run together, the short options are read one by one; the help wins.
+        for option in ("--help", "-h", "-?", "-vh", "-hv"):
+            with self.subTest(option):
+                result = run(self.program, option)
+                self.assertEqual(result.returncode, 0, shown(result))
+                self.assertTrue(result.stdout.startswith("Usage: "), shown(result))
+                self.assertIn("--version", result.stdout)
+                self.assertIn("decimal separator", result.stdout)
+
+    def test_no_display_one_line_and_exit_1(self):
+        # No display, a wrong one, and a mistyped option without one: one
+        # line that says what was tried, exit status 1, no abort (no core).
+        for what, env, args in (("no display", {}, ()),
+                                ("a wrong display", {"DISPLAY": ":4242"}, ()),
+                                ("a mistyped option", {}, ("--ver",)),
+                                # A name no release ships: which plugins there
+                                # are differs from release to release.
+                                ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ()),
+                                # A platform that starts, but finds no screen.
+                                ("no framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent/fb0"}, ())):
+            with self.subTest(what):
+                result = run(self.program, *args, env=env)
+                lines = result.stderr.splitlines()
+                self.assertEqual((result.returncode, len(lines), result.stdout), (1, 1, ""), shown(result))
+                self.assertIn("no display could be opened", lines[0])
+                self.assertIn("DISPLAY=" + env["DISPLAY"] if "DISPLAY" in env else "DISPLAY not set", lines[0])
+                self.assertNotIn("Reinstalling", result.stderr)
+
+    def test_anything_else_refused(self):
+        # With a display, what is neither ours nor Qt's: what is wrong and
+        # where the help is, on standard error, and exit status 1; no window.
+        for args, complaint in ((("--bogus",), "Unknown option 'bogus'."),
+                                (("-reverse", "--bogus"), "Unknown option 'bogus'."),
+                                (("foo.txt",), "Unexpected argument 'foo.txt'."),
+                                (("--version=3",), "Unexpected value after '--version'."),
+                                (("--help=x",), "Unexpected value after '--help'.")):
+            with self.subTest(" ".join(args)):
+                result = run(self.program, *args, env={"QT_QPA_PLATFORM": "offscreen"})
+                lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+                self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
+                self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
+
+    def test_qt_options_reach_qt(self):
+        # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
+        # then fails on the platform it was given.
+        result = run(self.program, "-reverse", "-platform", "no-such-platform")
+        self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
+        self.assertIn("no-such-platform", result.stderr)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    CommandLine.program, CommandLine.version, CommandLine.notice = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -10,8 +10,10 @@ bus:
     dbus-run-session -- /usr/bin/python3 gnome_look.py PROGRAM
 """
 import os
+import shutil
 import subprocess
 import sys
+import unittest
 import tempfile
 
 import pyatspi
@@ -20,7 +22,7 @@ from accessibility import accessible_application
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window
 from expected_texts import TITLE
 from screen import brightness
-from xsession import Failure, Session, active_window, key, recorded, report, run, type_text, wait_for
+from xsession import Failure, Session, active_window, key, run, type_text, wait_for
 
 DARK_BELOW = 90
 LIGHT_ABOVE = 160
@@ -127,25 +129,29 @@ def check_theme(session, program, theme):
     close_with_alt_f4(process, window)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    plugins = sys.argv[2]
-    themes = ["gnome"] + (["gtk3"] if os.path.exists(os.path.join(plugins, GTK_THEME_PLUGIN)) else [])
-    failures = []
-    session = Session()
-    with recorded(failures), tempfile.TemporaryDirectory() as home:
-        try:
-            session.start_x()
-            gnome_settings(home)
-            for theme in themes:
-                check_theme(session, program, theme)
-        finally:
-            session.stop()
-            unmount_documents(home)
-    if "gtk3" not in themes:
-        print(f"not checked: Qt's GTK theme ({GTK_THEME_PLUGIN} is not installed)")
-    return report(failures)
+class GnomeLook(unittest.TestCase):
+    """One X session with GNOME's settings for every look."""
+    program = plugins = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.home = tempfile.mkdtemp(prefix="compare-home-")
+        cls.addClassCleanup(shutil.rmtree, cls.home, ignore_errors=True)
+        cls.addClassCleanup(unmount_documents, cls.home)
+        cls.session = Session()
+        cls.addClassCleanup(cls.session.stop)
+        cls.session.start_x()
+        gnome_settings(cls.home)
+
+    def test_gnome_theme(self):
+        check_theme(self.session, self.program, "gnome")
+
+    def test_gtk3_theme(self):
+        if not os.path.exists(os.path.join(self.plugins, GTK_THEME_PLUGIN)):
+            self.skipTest(f"Qt's GTK theme ({GTK_THEME_PLUGIN}) is not installed")
+        check_theme(self.session, self.program, "gtk3")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    GnomeLook.program, GnomeLook.plugins = os.path.abspath(sys.argv[1]), sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

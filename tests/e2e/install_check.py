@@ -8,11 +8,12 @@ code 0.
 import os
 import subprocess
 import sys
+import unittest
 import tempfile
 
 from desktop import expected_files, launcher_for, start_and_close
 from expected_texts import TITLE
-from xsession import Failure, report, run
+from xsession import Failure, run
 
 
 def installed_files(prefix):
@@ -46,18 +47,15 @@ def check(build, prefix, app_id, program):
     start_and_close(installed_program, entry)
 
 
-def main():
-    build = os.path.abspath(sys.argv[1])
-    app_id, program = sys.argv[2], sys.argv[3]
-    # A space in the prefix: the launcher must still name the program exactly.
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="install check ") as prefix:
-        try:
-            check(build, prefix, app_id, program)
-        except Failure as failure:
-            failures.append(str(failure))
-    return report(failures)
+class InstallCheck(unittest.TestCase):
+    build = app_id = program = None
+
+    def test_install_into_a_prefix_with_a_space(self):
+        # A space in the prefix: the launcher must still name the program exactly.
+        with tempfile.TemporaryDirectory(prefix="install check ") as prefix:
+            check(self.build, prefix, self.app_id, self.program)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    InstallCheck.build, InstallCheck.app_id, InstallCheck.program = os.path.abspath(sys.argv[1]), *sys.argv[2:4]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

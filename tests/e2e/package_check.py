@@ -8,10 +8,11 @@ import glob
 import os
 import subprocess
 import sys
+import unittest
 import tempfile
 
 from desktop import expected_files, launcher_for, start_and_close
-from xsession import Failure, report, run
+from xsession import Failure, run
 
 # Debian's own additions beside the program's files.
 DEBIAN_FILES = ["share/doc/compare/changelog.gz", "share/doc/compare/copyright"]
@@ -39,24 +40,30 @@ def check_program(deb, app_id, program):
         start_and_close(os.path.join(root, "usr/bin", program), entry)
 
 
-def main():
-    folder, app_id, program = sys.argv[1], sys.argv[2], sys.argv[3]
-    try:
-        debs = glob.glob(os.path.join(folder, "compare_*.deb"))
-        changes = glob.glob(os.path.join(folder, "compare_*.changes"))
+class PackageCheck(unittest.TestCase):
+    folder = app_id = program = None
+
+    @classmethod
+    def setUpClass(cls):
+        debs = glob.glob(os.path.join(cls.folder, "compare_*.deb"))
+        changes = glob.glob(os.path.join(cls.folder, "compare_*.changes"))
         if len(debs) != 1 or len(changes) != 1:
-            raise Failure(f"expected one package in {folder}, found {debs} {changes}")
-        check_lintian(changes[0])
-        files, expected = packaged_files(debs[0]), sorted(expected_files(app_id, program) + DEBIAN_FILES)
+            raise Failure(f"expected one package in {cls.folder}, found {debs} {changes}")
+        cls.deb, cls.changes = debs[0], changes[0]
+
+    def test_lintian(self):
+        check_lintian(self.changes)
+
+    def test_files(self):
+        files, expected = packaged_files(self.deb), sorted(expected_files(self.app_id, self.program) + DEBIAN_FILES)
         # The manual page is compressed in the package.
         expected = sorted(name + ".gz" if name.startswith("share/man/") else name for name in expected)
-        if files != expected:
-            raise Failure(f"the package holds {files}, expected {expected}")
-        check_program(debs[0], app_id, program)
-    except Failure as failure:
-        return report([str(failure)])
-    return report([])
+        self.assertEqual(files, expected)
+
+    def test_program(self):
+        check_program(self.deb, self.app_id, self.program)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    PackageCheck.folder, PackageCheck.app_id, PackageCheck.program = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

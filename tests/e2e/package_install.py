@@ -10,9 +10,10 @@ import glob
 import os
 import subprocess
 import sys
+import unittest
 
 from desktop import launcher_for, start_and_close
-from xsession import Failure, recorded, report, run
+from xsession import Failure, run
 
 
 def apt_get(*args):
@@ -23,28 +24,25 @@ def apt_get(*args):
         raise Failure(f"apt-get {' '.join(args)}: exit {result.returncode}: {result.stdout[-2000:]}{result.stderr}")
 
 
-def main():
-    folder, app_id, program = sys.argv[1], sys.argv[2], sys.argv[3]
-    failures = []
-    debs = glob.glob(os.path.join(folder, "compare_*.deb"))
-    if len(debs) != 1:
-        return report([f"expected one package in {folder}, found {debs}"])
-    with recorded(failures):
+class PackageInstall(unittest.TestCase):
+    folder = app_id = program = None
+
+    def test_install_start_and_remove(self):
+        debs = glob.glob(os.path.join(self.folder, "compare_*.deb"))
+        self.assertEqual(len(debs), 1, f"one package in {self.folder}")
         apt_get("install", os.path.abspath(debs[0]))
         files = [line for line in run(["dpkg-query", "--listfiles", "compare"]).splitlines()
                  if os.path.isfile(line)]
         try:
-            entry = launcher_for(f"/usr/share/applications/{app_id}.desktop", f"/usr/bin/{program}")
-            start_and_close(f"/usr/bin/{program}", entry)
+            entry = launcher_for(f"/usr/share/applications/{self.app_id}.desktop", f"/usr/bin/{self.program}")
+            start_and_close(f"/usr/bin/{self.program}", entry)
         finally:
             apt_get("purge", "compare")
-        left = [name for name in files if os.path.exists(name)]
-        if left:
-            failures.append(f"left after removal: {left}")
-        if subprocess.run(["dpkg-query", "-W", "compare"], capture_output=True).returncode == 0:
-            failures.append("dpkg still knows the package")
-    return report(failures)
+        self.assertEqual([name for name in files if os.path.exists(name)], [], "left after removal")
+        self.assertNotEqual(subprocess.run(["dpkg-query", "-W", "compare"], capture_output=True).returncode, 0,
+                            "dpkg still knows the package")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    PackageInstall.folder, PackageInstall.app_id, PackageInstall.program = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -11,6 +11,7 @@ process it started.
 import os
 import re
 import sys
+import unittest
 import tempfile
 
 import pyatspi
@@ -19,7 +20,7 @@ import wayland
 from accessibility import accessible_application, check_box_structure, find, labels_with_text
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
-from xsession import Failure, recorded, report, wait_for
+from xsession import Failure, wait_for
 
 # What Qt may say on standard error here, and why that is no fault.
 KNOWN_MESSAGES = [
@@ -105,15 +106,20 @@ def check_compare_and_error(session, program, errors):
     check_errors(errors.name)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    failures = []
-    with (recorded(failures), wayland.Session() as session,
-          tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors):
-        session.start_wayland()
-        check_compare_and_error(session, program, errors)
-    return report(failures)
+class WaylandEndToEnd(unittest.TestCase):
+    program = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = wayland.Session()
+        cls.addClassCleanup(cls.session.stop)
+        cls.session.start_wayland()
+
+    def test_compare_and_error(self):
+        with tempfile.NamedTemporaryFile(prefix="compare-stderr-") as errors:
+            check_compare_and_error(self.session, self.program, errors)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    WaylandEndToEnd.program = os.path.abspath(sys.argv[1])
+    unittest.main(argv=sys.argv[:1], verbosity=2)

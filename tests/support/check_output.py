@@ -5,35 +5,32 @@ does not match another).
     check_output.py --matches REGEX [--not REGEX] [--exit N] [--stderr] -- COMMAND [ARGUMENT...]
 """
 import argparse
-import re
 import subprocess
 import sys
+import unittest
 
-from xsession import report
+
+class CheckOutput(unittest.TestCase):
+    arguments = None
+
+    def test_output(self):
+        arguments = self.arguments
+        result = subprocess.run(arguments.command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=600)
+        output = result.stderr if arguments.stderr else result.stdout
+        shown = f"output: {result.stdout!r}\nerrors: {result.stderr[-2000:]!r}"
+        self.assertEqual(result.returncode, arguments.exit, shown)
+        self.assertRegex(output, f"(?s){arguments.matches}", shown)
+        if arguments.unwanted:
+            self.assertNotRegex(output, arguments.unwanted, shown)
 
 
-def main():
+if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--matches", required=True)
     parser.add_argument("--not", dest="unwanted")
     parser.add_argument("--exit", type=int, default=0)
     parser.add_argument("--stderr", action="store_true")
     parser.add_argument("command", nargs="+")
-    arguments = parser.parse_args()
-    result = subprocess.run(arguments.command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                            timeout=600)
-    failures = []
-    output = result.stderr if arguments.stderr else result.stdout
-    if result.returncode != arguments.exit:
-        failures.append(f"exit {result.returncode}")
-    if not re.search(arguments.matches, output, re.DOTALL):
-        failures.append(f"the output does not match {arguments.matches!r}")
-    if arguments.unwanted and re.search(arguments.unwanted, output):
-        failures.append(f"the output matches {arguments.unwanted!r}")
-    if failures:
-        print(f"output: {result.stdout!r}\nerrors: {result.stderr[-2000:]!r}")
-    return report(failures)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    CheckOutput.arguments = parser.parse_args()
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -2,7 +2,6 @@
 Only the test's own user reaches the display: the server takes a cookie
 that only that user can read. Every wait has a deadline; every process
 started is stopped at the end, and every folder made is removed."""
-import contextlib
 import os
 import secrets
 import shutil
@@ -14,18 +13,9 @@ import time
 DEADLINE = 20.0  # seconds any one condition may take
 
 
-class Failure(Exception):
-    pass
-
-
-@contextlib.contextmanager
-def recorded(failures):
-    """Runs the block; the Failure that ends it, if one does, joins
-    failures, and the test goes on to report them all."""
-    try:
-        yield
-    except Failure as failure:
-        failures.append(str(failure))
+class Failure(AssertionError):
+    """What a test found that is not as it should be: the runner (unittest)
+    reports it as a failure of that test."""
 
 
 def wait_for(what, condition, deadline=DEADLINE):
@@ -162,11 +152,3 @@ def key(*keys):
 
 def type_text(text):
     run(["xdotool", "type", "--delay", "20", text])
-
-
-def report(failures):
-    """Prints every failure and a verdict; returns the exit status."""
-    for failure in failures:
-        print("FAILED:", failure)
-    print("passed" if not failures else f"{len(failures)} failed")
-    return 1 if failures else 0

@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 import xml.etree.ElementTree as ElementTree
 
 DEFINITE = {"InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "Overlap",
@@ -21,34 +22,32 @@ DEFINITE = {"InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "Inv
 INNERMOST = 4
 
 
-def main():
-    source_dir, command = os.path.realpath(sys.argv[1]), sys.argv[2:]
-    with tempfile.TemporaryDirectory() as work:
-        report = os.path.join(work, "memcheck.xml")
-        run = subprocess.run(["valgrind", "--tool=memcheck", "--xml=yes", f"--xml-file={report}",
-                              "--leak-check=full", "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
-                              "--num-callers=40", "--track-origins=yes", *command],
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=900)
-        if run.returncode != 0:
-            print(run.stdout[-3000:], run.stderr[-3000:])
-            print(f"FAILED: the program itself exited with {run.returncode}")
-            return 1
-        ours = []
-        for error in ElementTree.parse(report).getroot().iter("error"):
-            if error.findtext("kind") not in DEFINITE:
-                continue
-            frames = [(frame.findtext("dir") or "", frame.findtext("file") or "", frame.findtext("fn") or "",
-                       frame.findtext("line") or "") for frame in error.find("stack").iter("frame")]
-            if any(directory and os.path.realpath(directory).startswith(source_dir)
-                   for directory, _, _, _ in frames[:INNERMOST]):
-                what = error.findtext("what") or error.findtext("xwhat/text") or error.findtext("kind")
-                where = "\n".join(f"    {fn} ({file}:{line})" for _, file, fn, line in frames[:12])
-                ours.append(f"{what}\n{where}")
-    for error in ours:
-        print("FAILED:", error)
-    print("clean in our code" if not ours else f"{len(ours)} errors in our code")
-    return 1 if ours else 0
+class Memcheck(unittest.TestCase):
+    source_dir = command = None
+
+    def test_no_definite_error_of_ours(self):
+        with tempfile.TemporaryDirectory() as work:
+            report = os.path.join(work, "memcheck.xml")
+            run = subprocess.run(["valgrind", "--tool=memcheck", "--xml=yes", f"--xml-file={report}",
+                                  "--leak-check=full", "--show-leak-kinds=definite",
+                                  "--errors-for-leak-kinds=definite", "--num-callers=40", "--track-origins=yes",
+                                  *self.command], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 timeout=900)
+            self.assertEqual(run.returncode, 0, f"the program itself failed: {run.stdout[-3000:]} {run.stderr[-3000:]}")
+            ours = []
+            for error in ElementTree.parse(report).getroot().iter("error"):
+                if error.findtext("kind") not in DEFINITE:
+                    continue
+                frames = [(frame.findtext("dir") or "", frame.findtext("file") or "", frame.findtext("fn") or "",
+                           frame.findtext("line") or "") for frame in error.find("stack").iter("frame")]
+                if any(directory and os.path.realpath(directory).startswith(self.source_dir)
+                       for directory, _, _, _ in frames[:INNERMOST]):
+                    what = error.findtext("what") or error.findtext("xwhat/text") or error.findtext("kind")
+                    where = "\n".join(f"    {fn} ({file}:{line})" for _, file, fn, line in frames[:12])
+                    ours.append(f"{what}\n{where}")
+        self.assertFalse(ours, f"{len(ours)} errors in our code:\n" + "\n".join(ours))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    Memcheck.source_dir, Memcheck.command = os.path.realpath(sys.argv[1]), sys.argv[2:]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

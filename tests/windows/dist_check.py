@@ -15,8 +15,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
-from xsession import Failure, recorded, report
+from xsession import Failure
 from wine import private_wine
 
 
@@ -59,51 +60,61 @@ def installed_uninstaller(setup, prefix):
         return wine.path(r"C:\Program Files\Compare\Uninstall.exe")
 
 
-def main():
-    source, build, toolchain, version = sys.argv[1:5]
-    name = f"Compare-{version}-windows-x64"
-    failures = []
-    first = os.path.join(build, "dist")
-    with tempfile.TemporaryDirectory(prefix="compare-again-") as work, recorded(failures):
-        clone, again = os.path.join(work, "source"), os.path.join(work, "build")
-        call(["git", "clone", "--quiet", "--no-hardlinks", source, clone])
-        call(["git", "-C", clone, "checkout", "--quiet", call(["git", "-C", source, "rev-parse", "HEAD"]).strip()])
-        env = {key: value for key, value in os.environ.items() if not key.startswith("COMPARE_SIGN_")}
-        call(["cmake", "-S", clone, "-B", again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={toolchain}",
-              "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], env=env)
-        call(["cmake", "--build", again, "--target", "dist"], env=env)
-        second = os.path.join(again, "dist")
-        expected, found = sums(first), sums(second)
+class DistCheck(unittest.TestCase):
+    """The delivery made again from a clone of the same commit, in a folder
+    of its own; then signed there with a throw-away certificate."""
+    source = build = toolchain = version = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.name = f"Compare-{cls.version}-windows-x64"
+        cls.first = os.path.join(cls.build, "dist")
+        cls.work = cls.enterClassContext(tempfile.TemporaryDirectory(prefix="compare-again-"))
+        clone, cls.again = os.path.join(cls.work, "source"), os.path.join(cls.work, "build")
+        call(["git", "clone", "--quiet", "--no-hardlinks", cls.source, clone])
+        call(["git", "-C", clone, "checkout", "--quiet", call(["git", "-C", cls.source, "rev-parse", "HEAD"]).strip()])
+        cls.env = {key: value for key, value in os.environ.items() if not key.startswith("COMPARE_SIGN_")}
+        call(["cmake", "-S", clone, "-B", cls.again, "-G", "Ninja", f"-DCMAKE_TOOLCHAIN_FILE={cls.toolchain}",
+              "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"], env=cls.env)
+        call(["cmake", "--build", cls.again, "--target", "dist"], env=cls.env)
+        cls.certificate, cls.bundle = throwaway_certificate(cls.work)
+        cls.outputs = [os.path.join(cls.name, "Compare.exe"), f"Compare-{cls.version}-setup.exe"]
+
+    def test_1_made_again_the_same_bytes(self):
+        second = os.path.join(self.again, "dist")
+        expected, found = sums(self.first), sums(second)
         if expected != found:
-            if call(["git", "-C", source, "status", "--porcelain", "--untracked-files=no"]):
-                failures.append("the build checked against has changes its commit does not hold")
+            self.assertFalse(call(["git", "-C", self.source, "status", "--porcelain", "--untracked-files=no"]),
+                             "the build checked against has changes its commit does not hold")
             differing = sorted(name for name in set(expected) | set(found) if expected.get(name) != found.get(name))
-            failures.append(f"made again, these differ: {differing}")
             if shutil.which("diffoscope"):
-                shown = subprocess.run(["diffoscope", "--text", "-", os.path.join(first, differing[0]),
+                shown = subprocess.run(["diffoscope", "--text", "-", os.path.join(self.first, differing[0]),
                                         os.path.join(second, differing[0])], capture_output=True, text=True)
                 print(shown.stdout[-6000:])
-        else:
-            print("made again, the same:\n" + "".join(f"{h}  {n}\n" for n, h in sorted(expected.items())))
+            self.fail(f"made again, these differ: {differing}")
+        print("made again, the same:\n" + "".join(f"{h}  {n}\n" for n, h in sorted(expected.items())))
 
-        certificate, bundle = throwaway_certificate(work)
-        outputs = [os.path.join(name, "Compare.exe"), f"Compare-{version}-setup.exe"]
-        for output in outputs:
-            if verified(os.path.join(first, output), certificate):
-                failures.append(f"{output} is signed though no certificate was given")
-        password = os.path.join(work, "password")
+    def test_2_unsigned_without_a_certificate(self):
+        for output in self.outputs:
+            with self.subTest(output):
+                self.assertFalse(verified(os.path.join(self.first, output), self.certificate),
+                                 "signed though no certificate was given")
+
+    def test_3_signed_with_the_certificate_given(self):
+        second = os.path.join(self.again, "dist")
+        password = os.path.join(self.work, "password")
         with open(os.open(password, os.O_WRONLY | os.O_CREAT, 0o600), "w") as file:
             file.write("throw away")
-        signing = dict(env, COMPARE_SIGN_PKCS12=bundle, COMPARE_SIGN_PASSWORD_FILE=password)
-        call(["cmake", "--build", again, "--target", "dist"], env=signing)
-        for output in outputs:
-            if not verified(os.path.join(second, output), certificate):
-                failures.append(f"{output} is not signed with the certificate given")
-        uninstaller = installed_uninstaller(os.path.join(second, outputs[1]), os.path.join(work, "wine"))
-        if not verified(uninstaller, certificate):
-            failures.append("the uninstaller is not signed with the certificate given")
-    return report(failures)
+        signing = dict(self.env, COMPARE_SIGN_PKCS12=self.bundle, COMPARE_SIGN_PASSWORD_FILE=password)
+        call(["cmake", "--build", self.again, "--target", "dist"], env=signing)
+        for output in self.outputs:
+            with self.subTest(output):
+                self.assertTrue(verified(os.path.join(second, output), self.certificate),
+                                "not signed with the certificate given")
+        uninstaller = installed_uninstaller(os.path.join(second, self.outputs[1]), os.path.join(self.work, "wine"))
+        self.assertTrue(verified(uninstaller, self.certificate), "the uninstaller is not signed with the certificate")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    DistCheck.source, DistCheck.build, DistCheck.toolchain, DistCheck.version = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -25,9 +25,10 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 import zipfile
 
-from xsession import Failure, key, report, run, wait_for, windows_named
+from xsession import Failure, key, run, wait_for, windows_named
 from expected_texts import READABLE_IN_BOX, RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, private_wine
@@ -194,70 +195,91 @@ def uninstall(wine, folder):
     wine.wait_idle()
 
 
-def main():
-    dist, version, older, publisher = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3]), sys.argv[4]
-    name = f"Compare-{version}-windows-x64"
-    setup = os.path.join(dist, f"Compare-{version}-setup.exe")
-    failures = []
-    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix) as wine:
-        try:
-            standalone(wine, dist, name)
-            upgrade(wine, setup, older, failures)
-            shortcut = installed_as_expected(wine, version, publisher, dist, name, failures)
+class InstallerCheck(unittest.TestCase):
+    """One private prefix for all: each step finds the installation as the
+    step before left it, in the order of the steps' numbers."""
+    dist = version = older = publisher = None
 
-            # The separator comes from the regional settings, which wine takes
-            # from the locale.
-            compare_typed(wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
-            compare_typed(wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
-            # The message is German, which tesseract's English model reads
-            # in part; Ctrl+C copies it exactly.
-            compare_typed(wine, "de_DE.UTF-8", "3.5", "1", [RESULT], box_words=[READABLE_IN_BOX])
+    @classmethod
+    def setUpClass(cls):
+        cls.name = f"Compare-{cls.version}-windows-x64"
+        cls.setup = os.path.join(cls.dist, f"Compare-{cls.version}-setup.exe")
+        prefix = cls.enterClassContext(tempfile.TemporaryDirectory())
+        cls.wine = cls.enterClassContext(private_wine(prefix))
 
-            started_with(wine, "/max", lambda states: "_NET_WM_STATE_MAXIMIZED_VERT" in states
-                         and "_NET_WM_STATE_MAXIMIZED_HORZ" in states, "a maximized window")
-            started_with(wine, "/min", lambda states: "Iconic" in states or "_NET_WM_STATE_HIDDEN" in states,
-                         "a minimized window")
+    def setUp(self):
+        self.failures = []
 
-            # Asked for help from the Start menu or Explorer, with no console
-            # to write to: a message box shows it.
-            wine.start("start", "/unix", wine.path(PROGRAM), "/?").wait(timeout=SLOW)
-            wait_to_read(main_window(deadline=SLOW), ["two numbers", "regional format"], "the help in a message box")
-            key("Return")
-            wait_for("the help's box to close", lambda: not windows_named(TITLE))
+    def tearDown(self):
+        # What the step's checks found that let it go on fails it too.
+        self.assertFalse(self.failures, "\n".join(self.failures))
 
-            while_running(wine, setup, failures)
+    def test_01_compare_alone_from_the_zip(self):
+        standalone(self.wine, self.dist, self.name)
 
-            uninstall(wine, INSTALLED)
-            if os.path.exists(shortcut):
-                failures.append("the shortcut is left after uninstalling")
-            if wine.registry(UNINSTALL_KEY) is not None:
-                failures.append("the uninstall entry is left after uninstalling")
+    def test_02_upgrade_over_an_older_version(self):
+        upgrade(self.wine, self.setup, self.older, self.failures)
 
-            # A folder of the user's choosing in Program Files, made for the
-            # installation.
-            chosen = r"C:\Program Files\Apps\Tools\Compare"
-            if wine.run_line(setup, "/S /D=" + chosen).returncode != 0:
-                raise Failure(f"the installer failed to install into {chosen}")
-            wine.wait_idle()
-            if not os.path.isfile(wine.path(chosen + r"\Compare.exe")):
-                failures.append(f"/D={chosen} installed elsewhere")
-            uninstall(wine, chosen)
-            if os.path.exists(wine.path(r"C:\Program Files\Apps")):
-                failures.append(r"uninstalling left C:\Program Files\Apps, which the installer made")
+    def test_03_installed_as_expected(self):
+        type(self).shortcut = installed_as_expected(self.wine, self.version, self.publisher, self.dist, self.name,
+                                                    self.failures)
 
-            # Anywhere else other users could replace the uninstaller that
-            # an administrator runs: refused, with nothing written.
-            for outside in (r"C:\Apps\Compare", r"C:\Program Files\..\Apps\Compare"):
-                code = wine.run_line(setup, "/S /D=" + outside).returncode
-                wine.wait_idle()
-                if code != EXIT_FAILED:
-                    failures.append(f"/D={outside} exited with {code}, expected {EXIT_FAILED}")
-                if os.path.exists(wine.path(r"C:\Apps")) or wine.registry(UNINSTALL_KEY) is not None:
-                    failures.append(f"/D={outside} installed something")
-        except (Failure, subprocess.TimeoutExpired, OSError) as error:
-            failures.append(str(error))
-    return report(failures)
+    def test_04_typed_in_english_and_german(self):
+        # The separator comes from the regional settings, which wine takes
+        # from the locale.
+        compare_typed(self.wine, "en_US.UTF-8", "3.5", "3.50", SAME.split())
+        compare_typed(self.wine, "de_DE.UTF-8", "3,5", "3,50", SAME.split())
+        # The message is German, which tesseract's English model reads in
+        # part; Ctrl+C copies it exactly.
+        compare_typed(self.wine, "de_DE.UTF-8", "3.5", "1", [RESULT], box_words=[READABLE_IN_BOX])
+
+    def test_05_started_maximized_and_minimized(self):
+        started_with(self.wine, "/max", lambda states: "_NET_WM_STATE_MAXIMIZED_VERT" in states
+                     and "_NET_WM_STATE_MAXIMIZED_HORZ" in states, "a maximized window")
+        started_with(self.wine, "/min", lambda states: "Iconic" in states or "_NET_WM_STATE_HIDDEN" in states,
+                     "a minimized window")
+
+    def test_06_help_in_a_message_box(self):
+        # Asked for help from the Start menu or Explorer, with no console to
+        # write to: a message box shows it.
+        self.wine.start("start", "/unix", self.wine.path(PROGRAM), "/?").wait(timeout=SLOW)
+        wait_to_read(main_window(deadline=SLOW), ["two numbers", "regional format"], "the help in a message box")
+        key("Return")
+        wait_for("the help's box to close", lambda: not windows_named(TITLE))
+
+    def test_07_installer_and_uninstaller_beside_the_running_program(self):
+        while_running(self.wine, self.setup, self.failures)
+
+    def test_08_uninstalled(self):
+        uninstall(self.wine, INSTALLED)
+        self.assertFalse(os.path.exists(getattr(self, "shortcut", "")), "the shortcut is left after uninstalling")
+        self.assertIsNone(self.wine.registry(UNINSTALL_KEY), "the uninstall entry is left after uninstalling")
+
+    def test_09_into_a_folder_of_ones_own_in_program_files(self):
+        # Made for the installation, and gone with it.
+        chosen = r"C:\Program Files\Apps\Tools\Compare"
+        if self.wine.run_line(self.setup, "/S /D=" + chosen).returncode != 0:
+            raise Failure(f"the installer failed to install into {chosen}")
+        self.wine.wait_idle()
+        if not os.path.isfile(self.wine.path(chosen + r"\Compare.exe")):
+            self.failures.append(f"/D={chosen} installed elsewhere")
+        uninstall(self.wine, chosen)
+        if os.path.exists(self.wine.path(r"C:\Program Files\Apps")):
+            self.failures.append(r"uninstalling left C:\Program Files\Apps, which the installer made")
+
+    def test_10_refused_outside_program_files(self):
+        # Anywhere else other users could replace the uninstaller that an
+        # administrator runs: refused, with nothing written.
+        for outside in (r"C:\Apps\Compare", r"C:\Program Files\..\Apps\Compare"):
+            code = self.wine.run_line(self.setup, "/S /D=" + outside).returncode
+            self.wine.wait_idle()
+            if code != EXIT_FAILED:
+                self.failures.append(f"/D={outside} exited with {code}, expected {EXIT_FAILED}")
+            if os.path.exists(self.wine.path(r"C:\Apps")) or self.wine.registry(UNINSTALL_KEY) is not None:
+                self.failures.append(f"/D={outside} installed something")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    InstallerCheck.dist, InstallerCheck.version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    InstallerCheck.older, InstallerCheck.publisher = os.path.abspath(sys.argv[3]), sys.argv[4]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

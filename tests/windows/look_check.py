@@ -10,11 +10,11 @@ there for the README.
 Every wait has a deadline; every process started is stopped at the end.
 """
 import os
-import subprocess
 import sys
 import tempfile
+import unittest
 
-from xsession import Failure, key, report, run, type_text
+from xsession import Failure, key, run, type_text
 from expected_texts import GROUP, NUMBER_1, NUMBER_2, READABLE_IN_BOX, SMALLER
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, private_wine
@@ -66,20 +66,29 @@ def look(wine, program, version, dark, looks_dark, screenshots):
     close_with_alt_f4(process, window, deadline=SLOW)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
-    screenshots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-    failures = []
-    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix) as wine:
+class LookCheck(unittest.TestCase):
+    program = screenshots = None
+
+    @classmethod
+    def setUpClass(cls):
+        prefix = cls.enterClassContext(tempfile.TemporaryDirectory())
+        cls.wine = cls.enterClassContext(private_wine(prefix))
+
+    def tearDown(self):
+        self.wine.stop()  # a program left open would hold the next look
+
+    def test_windows_11_dark(self):
+        look(self.wine, self.program, "win11", True, True, self.screenshots)
+
+    def test_windows_11_light(self):
+        look(self.wine, self.program, "win11", False, False, self.screenshots)
+
+    def test_windows_10_with_dark_asked_for(self):
         # Windows 10's style has no dark look.
-        for version, dark, looks_dark in (("win11", True, True), ("win11", False, False), ("win10", True, False)):
-            try:
-                look(wine, program, version, dark, looks_dark, screenshots)
-            except (Failure, subprocess.TimeoutExpired) as error:
-                failures.append(str(error))
-                wine.stop()  # a program left open would hold the next look
-    return report(failures)
+        look(self.wine, self.program, "win10", True, False, self.screenshots)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    LookCheck.program = os.path.abspath(sys.argv[1])
+    LookCheck.screenshots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -19,8 +19,9 @@ import re
 import shutil
 import sys
 import tempfile
+import unittest
 
-from xsession import Failure, key, report, run, type_text, wait_for
+from xsession import Failure, key, run, type_text, wait_for
 from expected_texts import CLOSE_BUTTON, COMPARE_BUTTON, NUMBER_1, NUMBER_2, RESULT, SMALLER, TITLE, in_box, not_a_number
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from wine import SLOW, environment_file, private_wine
@@ -69,16 +70,14 @@ class Record:
         return found
 
 
-def expect(failures, what, condition):
-    """Waits for what is to be heard; what is not heard is a failure, and
-    the test goes on to the next thing to hear."""
-    try:
+def expect(test, what, condition):
+    """Waits for what is to be heard; what is not heard fails the test, which
+    goes on to the next thing to hear."""
+    with test.subTest(what):
         wait_for(what, condition)
-    except Failure as missed:
-        failures.append(str(missed))
 
 
-def heard(wine, record, program, client, failures):
+def heard(test, wine, record, program, client):
     """Starts the program, asks for its elements, types, and checks what a
     screen reader was told."""
     process = wine.start(program)
@@ -89,55 +88,51 @@ def heard(wine, record, program, client, failures):
     tree = wait_for("the element tree", record.tree)
     # The window's own type comes from its window handle (Qt 6.8 leaves it
     # to the system, which the stand-in is not) or from Qt (before 6.8).
-    if (WINDOW, TITLE) not in tree and (0, TITLE) not in tree:
-        failures.append(f"the window is not in the tree: {tree}")
+    with test.subTest("the window"):
+        test.assertTrue((WINDOW, TITLE) in tree or (0, TITLE) in tree, f"the window is not in the tree: {tree}")
     for element, what in (((EDIT, NUMBER_1), "the first box"),
                           ((EDIT, NUMBER_2), "the second box"), ((BUTTON, COMPARE_BUTTON), "Compare"),
                           ((BUTTON, CLOSE_BUTTON), "Close"), ((TEXT, RESULT), "the result line as text")):
-        if element not in tree:
-            failures.append(f"{what} is not in the tree as {element}: {tree}")
+        with test.subTest(what):
+            test.assertIn(element, tree, f"{what} as {element}")
 
     run(["xdotool", "windowactivate", "--sync", window])
     type_numbers("1", "2")
     verdict = (TEXT, SMALLER)
-    expect(failures, "the verdict's notification", lambda: verdict in record.notifications())
+    expect(test, "the verdict's notification", lambda: verdict in record.notifications())
     key("Return")
-    expect(failures, "the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
+    expect(test, "the same verdict's second notification", lambda: record.notifications().count(verdict) == 2)
 
     # Back to the first box, which selects its text, and a word for it.
     key("shift+Tab")
     type_text("x")
     key("Return")
     message = in_box(not_a_number("x"))
-    expect(failures, "the error box's notification", lambda: any(text == message for _, text in record.notifications()))
+    expect(test, "the error box's notification", lambda: any(text == message for _, text in record.notifications()))
     close_error_box(error_box(window))
     announced = record.notifications()
-    if announced.count(verdict) != 2 or len(announced) != 3:
-        failures.append(f"announced, expected two verdicts and the message: {announced}")
-
-    try:
-        close_with_alt_f4(process, window, deadline=SLOW)
-    except Failure as failure:
-        failures.append(str(failure))
+    with test.subTest("two verdicts and the message announced, nothing else"):
+        test.assertEqual((announced.count(verdict), len(announced)), (2, 3), announced)
+    close_with_alt_f4(process, window, deadline=SLOW)
 
 
-def main():
-    failures = []
-    program, recorder, client = (os.path.abspath(path) for path in sys.argv[1:4])
-    overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
-    with tempfile.TemporaryDirectory() as prefix, private_wine(prefix, WINEDLLOVERRIDES=overrides) as wine:
-        record = Record(wine.path(r"C:\uia.log"))
-        try:
-            shutil.copy(recorder, wine.path(r"C:\windows\system32\uiautomationcore.dll"))
-            heard(wine, record, program, client, failures)
-        except (Failure, OSError) as error:
-            failures.append(str(error))
-        finally:
-            if os.path.exists(record.path):
-                with open(record.path, encoding="utf-8") as log:
-                    print(log.read())
-    return report(failures)
+class ScreenReaderHears(unittest.TestCase):
+    program = recorder = client = None
+
+    def test_what_a_screen_reader_hears(self):
+        overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
+        with tempfile.TemporaryDirectory() as prefix, private_wine(prefix, WINEDLLOVERRIDES=overrides) as wine:
+            record = Record(wine.path(r"C:\uia.log"))
+            try:
+                shutil.copy(self.recorder, wine.path(r"C:\windows\system32\uiautomationcore.dll"))
+                heard(self, wine, record, self.program, self.client)
+            finally:
+                if os.path.exists(record.path):
+                    with open(record.path, encoding="utf-8") as log:
+                        print(log.read())
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    ScreenReaderHears.program, ScreenReaderHears.recorder, ScreenReaderHears.client = (
+        os.path.abspath(path) for path in sys.argv[1:4])
+    unittest.main(argv=sys.argv[:1], verbosity=2)
