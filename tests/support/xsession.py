@@ -41,6 +41,7 @@ class Session:
     def __init__(self):
         self.processes = []
         self.folders = []
+        self.logs = []
         self.display = None
 
     def folder(self, owner=None):
@@ -82,10 +83,16 @@ class Session:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
+        self.start_window_manager()
+
+    def start_window_manager(self):
+        """openbox on the display DISPLAY names: the session's own, or one
+        that xvfb-run started."""
         # Its settings and log in a folder of the test's, not in the user's
         # home, and what it says kept to tell why, should it not come up.
         home = self.folder()
         log = tempfile.TemporaryFile(mode="w+")
+        self.logs.append(log)
         manager = self.start(["openbox"], env=dict(os.environ, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home),
                              stdout=log, stderr=subprocess.STDOUT)
 
@@ -110,6 +117,8 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        for log in self.logs:
+            log.close()
         for folder in self.folders:
             shutil.rmtree(folder, ignore_errors=True)
 
