@@ -96,6 +96,10 @@ foreach(entry IN LISTS LICENCES)
 endforeach()
 
 # The installer installs exactly these files and removes exactly them again.
+# Not CPack's NSIS generator: the zip needs this staged folder anyway
+# (make-zip.py says why it is not CPack's), and CPack would stage a second
+# copy, sign it in a script of its own and hand our installer script the
+# same two lists this loop writes.
 file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
 list(SORT files)
 set(install "")

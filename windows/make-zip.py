@@ -3,7 +3,14 @@
 sorted order under one top folder, each with the time of SOURCE_DATE_EPOCH
 (UTC, as the zip format's local time), ordinary read and write permissions,
 and no owner, no extra fields.
-    make-zip.py ZIP FOLDER TOP"""
+    make-zip.py ZIP FOLDER TOP
+
+Not CPack's ZIP generator: up to CMake 4.2 (Debian 13 has 3.31) it writes
+the user id and group id of whoever builds into every entry (Info-ZIP's
+Unix extra field), so that root's zip and an ordinary user's differ, and
+it takes each file's mode from the disk, as the builder's umask left it.
+CMake 4.3's CPACK_ARCHIVE_UID and CPACK_ARCHIVE_GID (policy CMP0206) mend
+the first; with them, and the modes set at staging, this can go."""
 import os
 import sys
 import time
