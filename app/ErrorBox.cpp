@@ -92,11 +92,11 @@ QString DrawnQuote(QString text)
     return text;
 }
 
-// Positions in the message as spoken and in the text as drawn, which has
-// an isolate's two marks around the quoted text.
-class Layout {
+// The message as spoken and as drawn, and positions in one and the other:
+// the drawn one has an isolate's two marks around the quoted text.
+class MessageText {
 public:
-    Layout(const QString& message, std::optional<ErrorBox::Quoted> quoted) : spoken_(SpokenText(message))
+    MessageText(const QString& message, std::optional<ErrorBox::Quoted> quoted) : spoken_(SpokenText(message))
     {
         if (!quoted) {
             drawn_ = spoken_;
@@ -146,9 +146,9 @@ class MessageView : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit MessageView(Layout layout, QWidget* parent) : QPlainTextEdit(parent), layout_(std::move(layout))
+    explicit MessageView(MessageText text, QWidget* parent) : QPlainTextEdit(parent), text_(std::move(text))
     {
-        const QString& shown = layout_.drawn();
+        const QString& shown = text_.drawn();
         setObjectName(QStringLiteral("ErrorMessage"));
         setReadOnly(true);
         setFrameShape(QFrame::NoFrame);
@@ -168,7 +168,7 @@ public:
         setPlainText(shown);
     }
 
-    const Layout& layout() const { return layout_; }
+    const MessageText& text() const { return text_; }
 
     // The width the longest line wants and the height the wrapped text then
     // takes, within the given bounds.
@@ -176,7 +176,7 @@ public:
     {
         const QFontMetrics metrics(font());
         const int margins = 2 * qCeil(document()->documentMargin()) + kWrapSlack;
-        const QStringList lines = layout_.drawn().split(QLatin1Char('\n'));
+        const QStringList lines = text_.drawn().split(QLatin1Char('\n'));
         int natural = metrics.averageCharWidth() * kNarrowestInCharacters;
         for (const QString& line : lines) {
             natural = std::max(natural, metrics.horizontalAdvance(line.left(kMeasuredLine)) + margins);
@@ -225,7 +225,7 @@ private:
         return qCeil(height);
     }
 
-    Layout layout_;
+    MessageText text_;
 };
 
 // To a screen reader the box is an alert and the message its text, which
@@ -286,7 +286,7 @@ public:
         cursor.setPosition(drawn);
         QRect rect = view()->cursorRect(cursor);
         if (offset < characterCount())
-            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->layout().drawn().at(drawn)));
+            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->text().drawn().at(drawn)));
         return {view()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
     }
     int offsetAtPoint(const QPoint& point) const override
@@ -308,9 +308,9 @@ public:
 
 private:
     MessageView* view() const { return static_cast<MessageView*>(widget()); }
-    const QString& spoken() const { return view()->layout().spoken(); }
-    int drawnPosition(int spoken) const { return view()->layout().drawnPosition(spoken); }
-    int spokenPosition(int drawn) const { return view()->layout().spokenPosition(drawn); }
+    const QString& spoken() const { return view()->text().spoken(); }
+    int drawnPosition(int spoken) const { return view()->text().drawnPosition(spoken); }
+    int spokenPosition(int drawn) const { return view()->text().spokenPosition(drawn); }
 
     void select(int anchor, int position)
     {
@@ -349,7 +349,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     icon_->setAlignment(Qt::AlignTop);
     icon_->setAccessibleName(QStringLiteral("Error"));
 
-    auto* view = new MessageView(Layout(message, quoted), this);
+    auto* view = new MessageView(MessageText(message, quoted), this);
     view_ = view;
     // A button of its own, not a button box: a button box is one more
     // unnamed panel to a screen reader, and claims OK's focus as its own.
