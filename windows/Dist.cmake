@@ -3,6 +3,8 @@
 #   NAME.zip                that folder
 #   Compare-VERSION-setup.exe   the installer of the same files
 #   compare-VERSION-source.tar.gz   the sources of this version (git archive)
+#   qt6-base_*                      the source package of the Qt built in,
+#                                   as Debian publishes it
 #   SHA256SUMS              the hashes of all of them
 #   NAME.buildinfo          the packages it was built with, as Debian's
 #                           .buildinfo lists them, for anyone rebuilding it
@@ -15,7 +17,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable PROGRAM SOURCE_DIR VERSION DIST NAME OBJDUMP PYTHON MAKENSIS NSIS_SCRIPT NSIS_DEFINES NSIS_FILES LICENCES
-                 SIGN_SCRIPT HOMEPAGE)
+                 QT_SOURCE_PACKAGE SIGN_SCRIPT HOMEPAGE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "Dist.cmake needs -D${variable}=...")
     endif()
@@ -158,6 +160,19 @@ if(git_checkout)
 else()
     message(WARNING "No source archive: ${SOURCE_DIR} is not a git checkout")
 endif()
+
+# Qt's own source, as Debian publishes it, which its licence asks us to offer
+# for as long as the program is given out: Debian's archive drops a version
+# when a point release replaces it. Qt-source.txt names these files.
+file(GLOB qt_source_files RELATIVE "${QT_SOURCE_PACKAGE}" "${QT_SOURCE_PACKAGE}/*")
+if(NOT qt_source_files)
+    message(FATAL_ERROR "No source package of Qt in ${QT_SOURCE_PACKAGE} (windows/qt/build-qt puts it there)")
+endif()
+list(SORT qt_source_files)
+foreach(file IN LISTS qt_source_files)
+    file(COPY_FILE "${QT_SOURCE_PACKAGE}/${file}" "${DIST}/${file}")
+    list(APPEND outputs "${file}")
+endforeach()
 
 list(APPEND outputs "${NAME}/${program_name}")
 set(sums "")

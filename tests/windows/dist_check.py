@@ -7,9 +7,11 @@ without changes. Then
 made once more with a throw-away self-signed certificate: Compare.exe, the
 installer, and the uninstaller it installs carry signatures that
 osslsigncode verifies against that certificate. The delivery made without
-one is not signed.
+one is not signed. Qt's source package lies beside the program, as
+Qt-source.txt says, with no host named.
     dist_check.py SOURCE_DIR BUILD_DIR TOOLCHAIN_FILE VERSION
 """
+import itertools
 import os
 import shutil
 import subprocess
@@ -113,6 +115,25 @@ class DistCheck(unittest.TestCase):
                                 "not signed with the certificate given")
         uninstaller = installed_uninstaller(os.path.join(second, self.outputs[1]), os.path.join(self.work, "wine"))
         self.assertTrue(verified(uninstaller, self.certificate), "the uninstaller is not signed with the certificate")
+
+    def test_4_qt_source_delivered_beside_the_program(self):
+        with open(os.path.join(self.first, self.name, "licences", "Qt-source.txt"), encoding="utf-8") as text:
+            said = text.read()
+        self.assertNotRegex(said, r"https?:|\.org\b", "Qt-source.txt names a host")
+        named = [line.strip() for line in said.splitlines() if line.startswith("    qt6-base_")]
+        dsc = [name for name in named if name.endswith(".dsc")]
+        self.assertEqual(len(dsc), 1, f"Qt-source.txt names no one source package: {named}")
+        listed = sums(self.first)
+        with open(os.path.join(self.first, dsc[0]), encoding="utf-8") as package:
+            lines = package.read().split("Checksums-Sha256:\n", 1)[1].split("\n")
+        block = itertools.takewhile(lambda line: line.startswith(" "), lines)
+        expected = {name: digest for digest, _, name in (line.split() for line in block)}
+        self.assertEqual(sorted(expected), sorted(set(named) - set(dsc)), "Qt-source.txt and the .dsc name other files")
+        for name in named:
+            with self.subTest(name):
+                self.assertIn(name, listed, "not in SHA256SUMS")
+                if name in expected:
+                    self.assertEqual(listed[name], expected[name], "not the file the .dsc names")
 
 
 if __name__ == "__main__":
