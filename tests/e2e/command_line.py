@@ -8,12 +8,17 @@ import subprocess
 import sys
 import unittest
 
+from xsession import scaled
+
+# A program that answers its command line, with or without a window.
+ANSWERS = scaled(60)
+
 
 def run(program, *args, env=None):
     env = {**{name: value for name, value in os.environ.items()
               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}, **(env or {})}
     return subprocess.run([program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                          timeout=60)
+                          timeout=ANSWERS)
 
 
 def shown(result):

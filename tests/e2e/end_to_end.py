@@ -23,10 +23,11 @@ import pyatspi
 from accessibility import accessible_application, check_box_structure, find, labels_with_text
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
-from xsession import (Failure, Session, active_window, key, run, type_text, wait_for,
+from xsession import (Failure, Session, active_window, key, run, scaled, type_text, wait_for,
                       windows_named)
 
 ORCA = "/usr/bin/orca"
+ORCA_STARTS = scaled(60)  # its first start reads every application on the bus
 
 
 def start_program(session, program, title):
@@ -162,7 +163,7 @@ class ScreenReader:
         self.output = open(os.path.join(folder, "orca.out"), "w")
         session.start(["/usr/bin/python3", "-c", launcher], env=env, stdout=self.output, stderr=subprocess.STDOUT)
         try:
-            wait_for("Orca to start", lambda: "Screen reader on." in self.spoken(), 60)
+            wait_for("Orca to start", lambda: "Screen reader on." in self.spoken(), ORCA_STARTS)
         except Failure:
             self.output.flush()
             with open(os.path.join(folder, "orca.out"), encoding="utf-8", errors="replace") as output:

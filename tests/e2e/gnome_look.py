@@ -22,11 +22,13 @@ from accessibility import accessible_application
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window
 from expected_texts import TITLE
 from screen import brightness
-from xsession import Failure, Session, active_window, key, run, type_text, wait_for
+from xsession import Failure, Session, active_window, key, run, scaled, type_text, wait_for
 
 DARK_BELOW = 90
 LIGHT_ABOVE = 160
 # Qt's GTK theme, where the release has it (qt6-gtk-platformtheme).
+PORTAL_ANSWERS = scaled(30)  # one call to the desktop portal
+PORTAL_FOLLOWS = scaled(60)  # the portal passing on a changed setting
 GTK_THEME_PLUGIN = "platformthemes/libqgtk3.so"
 
 
@@ -61,14 +63,14 @@ def portal_scheme():
                              "--object-path", "/org/freedesktop/portal/desktop",
                              "--method", "org.freedesktop.portal.Settings.Read",
                              "org.freedesktop.appearance", "color-scheme"],
-                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=PORTAL_ANSWERS)
     digits = [c for c in result.stdout if c.isdigit()]
     return int(digits[-1]) if result.returncode == 0 and digits else None
 
 
 def set_color_scheme(value, portal_value):
     run(["gsettings", "set", "org.gnome.desktop.interface", "color-scheme", value])
-    wait_for(f"the portal to say {value}", lambda: portal_scheme() == portal_value, deadline=60)
+    wait_for(f"the portal to say {value}", lambda: portal_scheme() == portal_value, deadline=PORTAL_FOLLOWS)
 
 
 def wait_for_look(window, dark, what):

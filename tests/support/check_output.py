@@ -9,6 +9,8 @@ import subprocess
 import sys
 import unittest
 
+from xsession import scaled
+
 
 class CheckOutput(unittest.TestCase):
     arguments = None
@@ -16,7 +18,7 @@ class CheckOutput(unittest.TestCase):
     def test_output(self):
         arguments = self.arguments
         result = subprocess.run(arguments.command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                timeout=600)
+                                timeout=scaled(600))
         output = result.stderr if arguments.stderr else result.stdout
         shown = f"output: {result.stdout!r}\nerrors: {result.stderr[-2000:]!r}"
         self.assertEqual(result.returncode, arguments.exit, shown)

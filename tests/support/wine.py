@@ -6,11 +6,11 @@ import os
 import re
 import subprocess
 
-from xsession import Session
+from xsession import Session, scaled
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-SLOW = 90.0  # wine's first start of a program in a new prefix takes a while
+SLOW = scaled(90.0)  # wine's first start of a program in a new prefix takes a while
 
 
 def kept_environment():

@@ -10,7 +10,19 @@ import subprocess
 import tempfile
 import time
 
-DEADLINE = 20.0  # seconds any one condition may take
+# Every deadline is scaled by COMPARE_TIMEOUT_SCALE, which the build sets
+# for every test (the CMake setting of the same name): a slow machine
+# lengthens them all at once.
+SCALE = float(os.environ.get("COMPARE_TIMEOUT_SCALE") or 1)
+
+
+def scaled(seconds):
+    return seconds * SCALE
+
+
+DEADLINE = scaled(20.0)  # seconds any one condition may take
+WINDOW_MANAGER = scaled(90.0)  # a window manager's start: seen past 20 s on a busy machine
+PROCESS_STOPS = scaled(5.0)  # a process asked to end, before it is killed
 
 
 class Failure(AssertionError):
@@ -102,9 +114,8 @@ class Session:
             return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                               check=False)
 
-        # A window manager's start is slow on a busy machine: seen past 20 s.
         try:
-            wait_for("the window manager", managed, deadline=90)
+            wait_for("the window manager", managed, deadline=WINDOW_MANAGER)
         except Failure as failure:
             raise Failure(f"{failure}; openbox said: {tail(log)}") from None
 
@@ -113,7 +124,7 @@ class Session:
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(timeout=5)
+                    process.wait(timeout=PROCESS_STOPS)
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()

@@ -1,4 +1,5 @@
 // The application object: title rule, error box, separator, icon.
+#include "Deadlines.h"
 #include "ErrorBox.h"
 #include "Expected.h"
 #include "Platform.h"
@@ -10,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -30,32 +32,57 @@
 #include <memory>
 
 using namespace compare::expected;
+namespace deadline = compare::deadline;
 
 namespace {
 
 // Runs check on every error box as it opens, then presses its OK button;
-// returns how many boxes came and went.
+// returns how many boxes came and went. A box that is shown but does not
+// become the modal window within its deadline fails the test, and is closed,
+// so that the test goes on to say so rather than wait for ever.
 class BoxWatcher : public QObject {
 public:
     explicit BoxWatcher(std::function<void(ErrorBox*)> check) : check_(std::move(check))
     {
         timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == last_)
-                return;
-            last_ = box;
-            ++seen_;
-            check_(box);
-            QTest::keyClick(box, Qt::Key_Return); // the OK button has the focus
-        });
+        connect(&timer_, &QTimer::timeout, this, [this] { look(); });
         timer_.start();
     }
     int seen() const { return seen_; }
 
 private:
+    void look()
+    {
+        ErrorBox* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<ErrorBox*>(window);
+            if (box && box->isVisible() && box != last_)
+                shown = box;
+        }
+        if (!shown) {
+            waiting_.invalidate();
+            return;
+        }
+        if (shown != QApplication::activeModalWidget()) {
+            if (!waiting_.isValid())
+                waiting_.start();
+            if (waiting_.elapsed() > deadline::BoxTakesInput()) {
+                QTest::qFail("an error box was shown but did not become the modal window", __FILE__, __LINE__);
+                last_ = shown;
+                shown->close();
+            }
+            return;
+        }
+        waiting_.invalidate();
+        last_ = shown;
+        ++seen_;
+        check_(shown);
+        QTest::keyClick(shown, Qt::Key_Return); // the OK button has the focus
+    }
+
     std::function<void(ErrorBox*)> check_;
     QTimer timer_;
+    QElapsedTimer waiting_;   // since a box was shown that is not yet modal
     QPointer<ErrorBox> last_; // null once that box is gone
     int seen_ = 0;
 };
@@ -136,7 +163,7 @@ void TestApplication::init()
     form_ = std::make_unique<TForm1>(*App());
     form_->show();
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), deadline::WindowActive()));
 }
 
 void TestApplication::cleanup()
@@ -230,7 +257,7 @@ void TestApplication::separatorFromLocale()
     if (!generated.isEmpty()) {
         QProcess available;
         available.start(QStringLiteral("locale"), {QStringLiteral("-a")});
-        QVERIFY(available.waitForFinished(10000));
+        QVERIFY(available.waitForFinished(deadline::ProcessEnds()));
         if (!QString::fromLocal8Bit(available.readAllStandardOutput()).split(QLatin1Char('\n')).contains(generated))
             QSKIP("locale not generated here (scripts/setup-debian generates it)");
     }
@@ -249,7 +276,7 @@ void TestApplication::separatorFromLocale()
     // The C library's own answer in the same environment.
     QProcess locale;
     locale.start(QStringLiteral("locale"), {QStringLiteral("decimal_point")});
-    QVERIFY(locale.waitForFinished(10000));
+    QVERIFY(locale.waitForFinished(deadline::ProcessEnds()));
     const QString printed = QString::fromLocal8Bit(locale.readAllStandardOutput()).trimmed();
     put("LC_ALL", saved[0]);
     put("LC_NUMERIC", saved[1]);
@@ -337,7 +364,7 @@ void TestApplication::errorBoxShowsTheMessage()
         onlyOk = box->findChildren<QAbstractButton*>().size() == 1 && box->okButton()->text().remove('&') == "OK";
         okIsDefault = box->okButton()->isDefault();
         // A slow platform activates the box a little after it is shown.
-        okHasFocus = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
+        okHasFocus = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, deadline::BoxTakesInput());
         const auto labels = box->findChildren<QLabel*>();
         icon = labels.size() == 1 && !labels.front()->pixmap().isNull();
     });
@@ -353,7 +380,7 @@ void TestApplication::errorBoxShowsTheMessage()
     QVERIFY(icon);
     QCOMPARE(form_->Panel2->text(), Q(kResult));
     // The window is active again with the focus where it was.
-    QTRY_VERIFY(form_->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(form_->isActiveWindow(), deadline::Settles());
     QCOMPARE(QApplication::focusWidget(), form_->Edit1);
 }
 
@@ -372,7 +399,7 @@ void TestApplication::twoFailuresTwoBoxes()
     QStringList texts;
     BoxWatcher watcher([&](ErrorBox* box) { texts << box->message(); });
     compare(QStringLiteral("1e400"), QStringLiteral("1"));
-    QTRY_VERIFY(form_->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(form_->isActiveWindow(), deadline::Settles());
     compare(QStringLiteral("1"), QStringLiteral("abc"));
     QCOMPARE(watcher.seen(), 2);
     QCOMPARE(texts, QStringList({InBox(kOverflow), InBox(NotANumber("abc"))}));
@@ -505,15 +532,15 @@ void TestApplication::burstOfRefusalsOneBox()
         QCoreApplication::postEvent(
             edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     }
-    QTRY_VERIFY(watcher.seen() >= 1);
-    QTRY_VERIFY(!qobject_cast<ErrorBox*>(QApplication::activeModalWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.seen() >= 1, deadline::Settles());
+    QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<ErrorBox*>(QApplication::activeModalWidget()), deadline::Settles());
     QCoreApplication::processEvents();
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(mostAtOnce, 1);
     QCOMPARE(edit->text().size(), TForm1::kMaxTextLength);
     // Once the box is gone, the next refusal is reported again.
     QTest::keyClick(edit, Qt::Key_X);
-    QTRY_COMPARE(watcher.seen(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen(), 2, deadline::Settles());
 }
 
 // An alert holding a named icon, the message as text, and OK, which alone
@@ -535,7 +562,7 @@ void TestApplication::boxToAScreenReader()
             if (child->text(QAccessible::Name).isEmpty())
                 unnamed << QString::number(child->role());
         }
-        okFocusedInTime = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, 5000);
+        okFocusedInTime = QTest::qWaitFor([box] { return box->okButton()->hasFocus(); }, deadline::BoxTakesInput());
         for (QWidget* w : box->findChildren<QWidget*>()) {
             if (QAccessible::queryAccessibleInterface(w)->state().focused)
                 focused << w->metaObject()->className();
@@ -669,7 +696,7 @@ void TestApplication::errorIconAtThePixelRatio()
 {
     ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, deadline::WindowActive()));
     const double expected =
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(box.devicePixelRatio(), expected);
@@ -705,7 +732,8 @@ void TestApplication::darkWhereTheDesktopAsksForDark()
 
     // A change reaches the open window (as events, like any palette change).
     App()->followColorScheme(ColorScheme::Dark);
-    QTRY_VERIFY2(MeanGrey(*form_) < 90, qPrintable(QString::number(MeanGrey(*form_))));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        MeanGrey(*form_) < 90, qPrintable(QString::number(MeanGrey(*form_))), deadline::Settles());
     ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
     box.show();
     QVERIFY2(MeanGrey(box) < 90, qPrintable(QString::number(MeanGrey(box))));
@@ -714,7 +742,7 @@ void TestApplication::darkWhereTheDesktopAsksForDark()
     // No preference any more: the platform's colours, exactly.
     App()->followColorScheme(ColorScheme::Unknown);
     QCOMPARE(QApplication::palette(), platform);
-    QTRY_VERIFY(MeanGrey(*form_) > 160);
+    QTRY_VERIFY_WITH_TIMEOUT(MeanGrey(*form_) > 160, deadline::Settles());
 
     // A desktop with dark colours of its own keeps them.
     QPalette own = TApplication::darkPalette();

@@ -2,6 +2,7 @@
 // screen reader gets, driven by real key and mouse events.
 #include "Unit1.h"
 
+#include "Deadlines.h"
 #include "Expected.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace compare::expected;
+namespace deadline = compare::deadline;
 
 namespace {
 
@@ -158,7 +160,7 @@ void TestForm1::init()
     form_ = std::make_unique<TForm1>(*errors_);
     form_->show();
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), deadline::WindowActive()));
 }
 
 void TestForm1::cleanup()
@@ -270,7 +272,7 @@ void TestForm1::resizingMovesNothing()
         before.insert(w, w->geometry());
     const QSize larger = form_->size() * 2;
     form_->resize(larger);
-    QTRY_COMPARE(form_->size(), larger);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->size(), larger, deadline::Settles());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(it.key()->geometry(), it.value());
 }
@@ -418,7 +420,7 @@ void TestForm1::boxesCutNothingAndRefuseTooLongTexts()
 
     form_->Edit1->setText(QStringLiteral("0").repeated(1 << 20));
     QCOMPARE(form_->Edit1->text(), longest);
-    QTRY_COMPARE(errors_->count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     QCOMPARE(errors_->lastMessage, std::string(kTooLong));
 }
 
@@ -458,7 +460,7 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
     QLineEdit* edit = focusedHolding(almost);
 
     insert(edit, QStringLiteral("2345"));
-    QTRY_COMPARE(errors_->count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     QVERIFY(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos);
     QVERIFY(edit->text() == almost + (byCharacter ? QStringLiteral("234") : QString()));
     QCOMPARE(form_->Panel2->text(), Q(kResult));
@@ -529,7 +531,7 @@ void TestForm1::noCharacterTypedIntoAFullBoxGoesIn()
     QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, typed, Qt::NoModifier);
     QCOMPARE(edit->text().size(), full.size());
     QVERIFY(edit->text() == full);
-    QTRY_COMPARE(errors_->count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     // The refused key left nothing to undo: undo takes back the key before it.
     edit->undo();
     QVERIFY(edit->text() == almost);
@@ -545,11 +547,11 @@ void TestForm1::screenReaderInsertionsKeepTheLimit()
     QAccessibleEditableTextInterface* editable = QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
     QVERIFY(editable);
     editable->insertText(1, QStringLiteral("9").repeated(TForm1::kMaxTextLength - 1));
-    QTRY_COMPARE(errors_->count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     QCOMPARE(edit->text(), QStringLiteral("42"));
     QCOMPARE(edit->cursorPosition(), 1);
     editable->replaceText(0, 2, QStringLiteral("9").repeated(TForm1::kMaxTextLength + 1));
-    QTRY_COMPARE(errors_->count, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 2, deadline::Settles());
     QCOMPARE(edit->text(), QStringLiteral("42"));
     // What fits goes in.
     editable->insertText(1, QStringLiteral("9").repeated(TForm1::kMaxTextLength - 2));
@@ -657,10 +659,10 @@ void TestForm1::focusIsVisibleOnEveryControl()
     for (QWidget* control : controls) {
         QWidget* other = control == controls.back() ? controls.front() : controls.back();
         other->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(other->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), deadline::Settles());
         const QImage without = control->grab().toImage();
         control->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(control->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(control->hasFocus(), deadline::Settles());
         const QImage with = control->grab().toImage();
         QCOMPARE(with.size(), without.size());
         int differing = 0;

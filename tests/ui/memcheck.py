@@ -14,6 +14,8 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from xsession import scaled
+
 DEFINITE = {"InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "Overlap",
             "UninitCondition", "UninitValue", "SyscallParam", "ClientCheck", "Leak_DefinitelyLost"}
 # How far from where it happened a frame of ours counts: past the
@@ -32,7 +34,7 @@ class Memcheck(unittest.TestCase):
                                   "--leak-check=full", "--show-leak-kinds=definite",
                                   "--errors-for-leak-kinds=definite", "--num-callers=40", "--track-origins=yes",
                                   *self.command], stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                 timeout=900)
+                                 timeout=scaled(900))
             self.assertEqual(run.returncode, 0, f"the program itself failed: {run.stdout[-3000:]} {run.stderr[-3000:]}")
             ours = []
             for error in ElementTree.parse(report).getroot().iter("error"):
