@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The installed Compare, /usr/bin/Compare, as a user meets it: its window
-on the X server xvfb-run started, typed at with xdotool and read over
+on an X server of its own, typed at with xdotool and read over
 AT-SPI, a verdict and the error box, Alt+F4 ending it with exit status 0;
 the launcher entry that starts it, its icon in the hicolor theme, and its
 manual page. Run by debian/tests/installed-program."""
@@ -23,7 +23,7 @@ class InstalledProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = cls.enterClassContext(Session())
-        cls.session.start_window_manager()
+        cls.session.start_x()
 
     def test_launcher_entry_icon_and_manual(self):
         entry = launcher_for(ENTRY, PROGRAM)

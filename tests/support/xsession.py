@@ -1,12 +1,22 @@
 """A private X display for tests: Xvfb with openbox, and xdotool helpers.
 Only the test's own user reaches the display: the server takes a cookie
 that only that user can read. Every wait has a deadline; every process
-started is stopped at the end, and every folder made is removed."""
+started is stopped at the end, and every folder made is removed.
+
+The one way the tests start X. Xvfb picks the display itself (-displayfd):
+it takes the first number whose sockets are free, so it holds beside any
+other X server, also one in a Debian root with a /tmp of its own, whose
+lock files cannot be seen from here. As a command, for the tests that are
+not written in Python:
+    xsession.py COMMAND...    COMMAND on a display of its own, no window
+                              manager; exits with COMMAND's status
+"""
 import os
 import secrets
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -76,7 +86,7 @@ class Session:
         self.processes.append(process)
         return process
 
-    def start_x(self):
+    def start_x(self, window_manager=True):
         # Without a cookie, Xvfb takes every local client, another user's
         # keystrokes too. The display's number is known only once the server
         # runs, so the entry is one for any display.
@@ -95,11 +105,11 @@ class Session:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
         os.environ["DISPLAY"] = self.display
-        self.start_window_manager()
+        if window_manager:
+            self.start_window_manager()
 
     def start_window_manager(self):
-        """openbox on the display DISPLAY names: the session's own, or one
-        that xvfb-run started."""
+        """openbox on the session's display."""
         # Its settings and log in a folder of the test's, not in the user's
         # home, and what it says kept to tell why, should it not come up.
         home = self.folder()
@@ -172,3 +182,13 @@ def key(*keys):
 
 def type_text(text):
     run(["xdotool", "type", "--delay", "20", text])
+
+
+def main(command):
+    with Session() as session:
+        session.start_x(window_manager=False)
+        return subprocess.run(command, stdin=subprocess.DEVNULL).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -4,6 +4,7 @@
 // Python tests' deadlines are: a slow machine lengthens them all at once.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace compare::deadline {
