@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import pyatspi
@@ -28,6 +29,11 @@ from xsession import (Failure, Session, active_window, key, run, scaled, type_te
 
 ORCA = "/usr/bin/orca"
 ORCA_STARTS = scaled(60)  # its first start reads every application on the bus
+# Orca drops an event of the same type from the same program that comes
+# within 0.1 s of the last one as a flood (its event manager's spam filter,
+# which logs "Ignoring object:announcement due to multiple instances in short
+# time"). Not scaled: it is Orca's, not a deadline.
+ORCA_FLOOD_WINDOW = 0.1
 
 
 def start_program(session, program, title):
@@ -192,9 +198,26 @@ class ScreenReader:
             raise Failure(f"Orca said {text!r} {len(said)} times, not {times}: {said}")
 
     def wait_to_say(self, text, times=1):
-        said = wait_for(f"Orca to say {text!r} {times} time(s)",
-                        lambda: [line for line in self.spoken() if text in line][times - 1:])
+        try:
+            said = wait_for(f"Orca to say {text!r} {times} time(s)",
+                            lambda: [line for line in self.spoken() if text in line][times - 1:])
+        except Failure as failure:
+            raise Failure(f"{failure}; Orca said {self.spoken()}; of the announcements its log has:\n"
+                          + "\n".join(self.log_lines("announcement")[-20:])) from None
+        self.heard_at = time.monotonic()
         print("Orca said:", said[-1])
+
+    def wait_past_flood_window(self):
+        """Until Orca would take the next announcement as a new one, as it
+        does for a user, who hears a verdict before pressing again: the
+        test, pressing at once, would be faster than any user."""
+        wait_for("Orca's flood window to pass", lambda: time.monotonic() - self.heard_at > ORCA_FLOOD_WINDOW)
+
+    def log_lines(self, word):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return [line.strip()[:400] for line in log if word in line]
 
 
 def check_spoken_verdict(session, program):
@@ -204,8 +227,10 @@ def check_spoken_verdict(session, program):
         type_numbers("3", "5")
         reader.wait_to_say(SMALLER)
         # The same verdict again is spoken again, with the focus still in the box.
+        reader.wait_past_flood_window()
         key("Return")
         reader.wait_to_say(SMALLER, times=2)
+        reader.wait_past_flood_window()
         type_text("x")
         key("Return")
         reader.wait_to_say(in_box(not_a_number("5x")))
@@ -225,6 +250,9 @@ class EndToEnd(unittest.TestCase):
     def setUpClass(cls):
         cls.session = cls.enterClassContext(Session())
         cls.session.start_x()
+
+    def setUp(self):
+        self.enterContext(self.session.one_test())
 
     def test_compare_and_error(self):
         check_compare_and_error(self.session, self.program)

@@ -145,6 +145,9 @@ class GnomeLook(unittest.TestCase):
         cls.session.start_x()
         gnome_settings(cls.home)
 
+    def setUp(self):
+        self.enterContext(self.session.one_test())
+
     def test_gnome_theme(self):
         check_theme(self.session, self.program, "gnome")
 

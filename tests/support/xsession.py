@@ -11,6 +11,7 @@ not written in Python:
     xsession.py COMMAND...    COMMAND on a display of its own, no window
                               manager; exits with COMMAND's status
 """
+import contextlib
 import os
 import secrets
 import shutil
@@ -129,19 +130,35 @@ class Session:
         except Failure as failure:
             raise Failure(f"{failure}; openbox said: {tail(log)}") from None
 
+    @contextlib.contextmanager
+    def one_test(self):
+        """What a test starts within it is stopped as it ends, passed or
+        failed: a failed test leaves no program running that the next one
+        would meet (its window still active, say)."""
+        before = len(self.processes)
+        try:
+            yield self
+        finally:
+            stop_processes(self.processes[before:])
+            del self.processes[before:]
+
     def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=PROCESS_STOPS)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_processes(self.processes)
         for log in self.logs:
             log.close()
         for folder in self.folders:
             shutil.rmtree(folder, ignore_errors=True)
+
+
+def stop_processes(processes):
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=PROCESS_STOPS)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
 
 def tail(file):
