@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 namespace {
 
 // Windows broadcasts WM_SETTINGCHANGE with "intl" when the regional settings
@@ -149,12 +151,38 @@ QFont ErrorBoxFont(const QWidget* /*window*/)
 // Windows looks for the DLLs a program imports beside the program first, so
 // a DLL of the same name left there (in a Downloads folder, say) would be
 // loaded in place of Windows' own. The load configuration tells it to take
-// them from System32 alone. MinGW's headers still call that field Reserved1
-// (DependentLoadFlags in Windows' own). The linker leaves the header's entry
-// for the structure empty; windows/load-config.py fills it in after the
-// link, finding the structure by its section.
-static_assert(offsetof(IMAGE_LOAD_CONFIG_DIRECTORY64, Reserved1) == 0x4E);
-extern "C" __attribute__((section(".loadcfg"), used)) const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used = {
-    .Size = sizeof(IMAGE_LOAD_CONFIG_DIRECTORY64),
-    .Reserved1 = LOAD_LIBRARY_SEARCH_SYSTEM32,
-};
+// them from System32 alone. MinGW-w64 before 14 calls that field Reserved1,
+// 14 calls it DependentLoadFlags, as Windows' own headers do. GNU ld before
+// 2.47 leaves the header's entry for the structure empty;
+// windows/load-config.py fills it in after the link, finding the structure
+// by its section.
+namespace {
+template <typename LoadConfig>
+constexpr bool kNamesDependentLoadFlags = requires(LoadConfig config) { config.DependentLoadFlags; };
+
+template <typename LoadConfig>
+constexpr std::size_t DependentLoadFlagsOffset()
+{
+    if constexpr (kNamesDependentLoadFlags<LoadConfig>)
+        return offsetof(LoadConfig, DependentLoadFlags);
+    else
+        return offsetof(LoadConfig, Reserved1);
+}
+
+template <typename LoadConfig>
+constexpr LoadConfig SearchSystem32Only()
+{
+    LoadConfig config{};
+    config.Size = sizeof(LoadConfig);
+    if constexpr (kNamesDependentLoadFlags<LoadConfig>)
+        config.DependentLoadFlags = LOAD_LIBRARY_SEARCH_SYSTEM32;
+    else
+        config.Reserved1 = LOAD_LIBRARY_SEARCH_SYSTEM32;
+    return config;
+}
+} // namespace
+
+// Where windows/load-config.py reads it.
+static_assert(DependentLoadFlagsOffset<IMAGE_LOAD_CONFIG_DIRECTORY64>() == 0x4E);
+extern "C" __attribute__((section(".loadcfg"), used)) const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used =
+    SearchSystem32Only<IMAGE_LOAD_CONFIG_DIRECTORY64>();

@@ -53,7 +53,7 @@ get_filename_component(program_name "${PROGRAM}" NAME)
 
 # One file: it may import only what every Windows has.
 set(windows_dlls advapi32 authz comdlg32 d2d1 d3d9 d3d11 d3d12 dcomp dwmapi dwrite dxgi gdi32 imm32 kernel32 mpr msvcrt
-                 netapi32 ole32 oleaut32 runtimeobject setupapi shcore shell32 shlwapi uiautomationcore user32 userenv
+                 netapi32 ntdll ole32 oleaut32 runtimeobject setupapi shcore shell32 shlwapi uiautomationcore user32 userenv
                  uxtheme version winmm ws2_32 wtsapi32)
 execute_process(COMMAND "${OBJDUMP}" -p "${stage}/${program_name}" OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")

@@ -6,7 +6,8 @@ program defines but leaves the header's entry for it empty, so Windows
 would never read it; this fills the entry in. The structure is found by its
 section, .loadcfg, which a stripped program keeps too.
 
-The binutils of Debian 12 and 13 (2.40, 2.44) leave it empty. LLVM's lld
+The binutils of Debian 12 and 13 (2.40, 2.44) leave it empty; 2.47 (Debian
+testing) fills it in, and `set` then finds nothing to do. LLVM's lld
 fills it, in its MinGW mode, from the same _load_config_used (Debian's lld
 package, -fuse-ld=lld), and from LLVM 20 on sets the flags without a
 structure of ours (--dependent-load-flag=0x800).
@@ -64,6 +65,8 @@ def main():
     if action == "set":
         rva = image.section(SECTION)
         size = struct.unpack_from("<I", data, image.offset(rva))[0]
+        if image.entry() == (rva, size):
+            return 0  # filled in by the linker (GNU ld 2.47 and later)
         struct.pack_into("<II", data, image.directories + 8 * LOAD_CONFIG, rva, size)
         with open(path, "r+b") as file:
             file.write(data)

@@ -44,7 +44,7 @@ foreach(feature
         # Dialogs it never opens.
         colordialog errormessage filedialog fontdialog progressdialog wizard
         # The HTML reader, effects, tips: it shows no rich text and no tips.
-        texthtmlparser effects tooltip statustip whatsthis
+        texthtmlparser effects statustip whatsthis
         # Documents, pictures and files it neither reads nor writes.
         textmarkdownreader textmarkdownwriter textodfwriter pdf picture movie
         imageformat_ppm imageformat_xbm desktopservices filesystemmodel filesystemwatcher
@@ -92,6 +92,10 @@ foreach(feature
         combobox commandlinkbutton graphicsview graphicseffect inputdialog itemviews listview
         messagebox radiobutton tableview textedit treeview progressbar tabbar tabwidget toolbar
         mainwindow
+        # Tooltips, which the program shows none of: from Qt 6.11 on, the
+        # widgets' and the style sheets' sources use the tooltip label outside
+        # the feature's guards (13 KB of Compare.exe with Qt 6.8).
+        tooltip
         # Style sheets, which the program sets none of, and the CSS reader
         # under them: the Windows 11 style asks the application for its sheet.
         style-stylesheet cssparser
@@ -102,8 +106,9 @@ foreach(feature
         # program; the registry, through which the windows platform reads
         # the screens' settings.
         commandlineparser process settings
-        # Regular expressions: Qt 6.8 does not configure without PCRE2. The
-        # program uses none, so a link keeps only what Qt itself reaches.
+        # Regular expressions: Qt 6.8 does not configure without PCRE2 (and
+        # from Qt 6.11 the feature is always on). The program uses none, so
+        # a link keeps only what Qt itself reaches.
         regularexpression
         # Complex scripts in the boxes and the message (Arabic, Hebrew,
         # Indic), and the PNG icons.
