@@ -160,8 +160,7 @@ namespace {
 template <typename LoadConfig>
 constexpr bool kNamesDependentLoadFlags = requires(LoadConfig config) { config.DependentLoadFlags; };
 
-template <typename LoadConfig>
-constexpr std::size_t DependentLoadFlagsOffset()
+template <typename LoadConfig> constexpr std::size_t DependentLoadFlagsOffset()
 {
     if constexpr (kNamesDependentLoadFlags<LoadConfig>)
         return offsetof(LoadConfig, DependentLoadFlags);
@@ -169,8 +168,7 @@ constexpr std::size_t DependentLoadFlagsOffset()
         return offsetof(LoadConfig, Reserved1);
 }
 
-template <typename LoadConfig>
-constexpr LoadConfig SearchSystem32Only()
+template <typename LoadConfig> constexpr LoadConfig SearchSystem32Only()
 {
     LoadConfig config{};
     config.Size = sizeof(LoadConfig);
