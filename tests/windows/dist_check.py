@@ -113,6 +113,8 @@ class DistCheck(unittest.TestCase):
             with self.subTest(output):
                 self.assertTrue(verified(os.path.join(second, output), self.certificate),
                                 "not signed with the certificate given")
+        if not shutil.which("wine"):
+            self.skipTest("no wine here to install the uninstaller: it is checked on a release that has wine")
         uninstaller = installed_uninstaller(os.path.join(second, self.outputs[1]), os.path.join(self.work, "wine"))
         self.assertTrue(verified(uninstaller, self.certificate), "the uninstaller is not signed with the certificate")
 

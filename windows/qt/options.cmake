@@ -9,9 +9,11 @@ set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 # own DLLs.
 set(BUILD_SHARED_LIBS OFF CACHE BOOL "")
 # Every function and datum in a section of its own, so that a program's link
-# (--gc-sections) keeps only what it reaches.
-set(CMAKE_C_FLAGS "-ffunction-sections -fdata-sections" CACHE STRING "")
-set(CMAKE_CXX_FLAGS "-ffunction-sections -fdata-sections" CACHE STRING "")
+# (--gc-sections) keeps only what it reaches; the work folder's path, which
+# names the cache, written as the fixed one build-qt gives
+# (COMPARE_QT_BUILT_AT, FOLDER=FIXED).
+set(CMAKE_C_FLAGS "-ffunction-sections -fdata-sections -ffile-prefix-map=${COMPARE_QT_BUILT_AT}" CACHE STRING "")
+set(CMAKE_CXX_FLAGS "-ffunction-sections -fdata-sections -ffile-prefix-map=${COMPARE_QT_BUILT_AT}" CACHE STRING "")
 set(QT_BUILD_EXAMPLES OFF CACHE BOOL "")
 set(QT_BUILD_TESTS OFF CACHE BOOL "")
 set(QT_BUILD_BENCHMARKS OFF CACHE BOOL "")
