@@ -4,7 +4,28 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <thread>
+
+namespace {
+
+// Once the window has closed, nothing is left to save. Qt 6.4's Wayland
+// platform can wait for ever as the application object goes: its destructor
+// waits for Qt's event thread, which waits in wl_display_read_events for a
+// read that never comes (seen under load, with the window gone and the
+// process left behind). A teardown that takes that long ends the process
+// with the status the program had.
+void EndIfTeardownHangs(int status)
+{
+    std::thread([status] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::_Exit(status);
+    }).detach();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,5 +41,7 @@ int main(int argc, char* argv[])
         return *exitCode;
     TForm1 Form1(application);
     ShowAsStarted(Form1);
-    return application.exec();
+    const int status = application.exec();
+    EndIfTeardownHangs(status);
+    return status;
 }

@@ -6,11 +6,12 @@ Each helper drives the display through `desktop`, a module with
 windows_named, active_window, activate, key and type_text: xsession (X11,
 the default) or wayland."""
 import os
+import shutil
 import subprocess
 
 import xsession
 from expected_texts import TITLE
-from xsession import DEADLINE, Failure, wait_for
+from xsession import DEADLINE, Failure, scaled, wait_for
 
 
 def main_window(deadline=DEADLINE, desktop=xsession):
@@ -60,6 +61,17 @@ def threads(pid):
     return ", ".join(described)
 
 
+def stacks(pid):
+    """Where each thread of a process is, by gdb where there is one (and the
+    test may trace the program): what a hang waits for."""
+    if not shutil.which("gdb"):
+        return ""
+    result = subprocess.run(["gdb", "--batch", "-p", str(pid), "-ex", "thread apply all bt 30"],
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=scaled(60))
+    frames = [line for line in result.stdout.splitlines() if line.startswith(("#", "Thread"))]
+    return "\n" + "\n".join(frames[-120:]) if frames else ""
+
+
 def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
     """Alt+F4 on the window must end the program with exit status 0."""
     desktop.activate(window)
@@ -67,6 +79,7 @@ def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
     try:
         code = process.wait(timeout=deadline)
     except subprocess.TimeoutExpired:
-        raise Failure(f"the program did not end on Alt+F4; its threads: {threads(process.pid)}") from None
+        raise Failure(f"the program did not end on Alt+F4; its threads: {threads(process.pid)}"
+                      f"{stacks(process.pid)}") from None
     if code != 0:
         raise Failure(f"Alt+F4 ended the program with exit status {code}")

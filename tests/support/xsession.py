@@ -14,6 +14,7 @@ not written in Python:
 import contextlib
 import os
 import secrets
+import shlex
 import shutil
 import struct
 import subprocess
@@ -116,14 +117,18 @@ class Session:
         home = self.folder()
         log = tempfile.TemporaryFile(mode="w+")
         self.logs.append(log)
-        manager = self.start(["openbox"], env=dict(os.environ, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home),
+        # Openbox names itself on the root window before it has taken its
+        # key bindings: an Alt+F4 sent in between reaches the program, which
+        # ignores it. It runs its --startup command once it is wholly up.
+        ready = os.path.join(home, "ready")
+        manager = self.start(["openbox", "--startup", f"touch {shlex.quote(ready)}"],
+                             env=dict(os.environ, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home),
                              stdout=log, stderr=subprocess.STDOUT)
 
         def managed():
             if manager.poll() is not None:
                 raise Failure(f"openbox ended with {manager.returncode}")
-            return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                              check=False)
+            return os.path.exists(ready)
 
         try:
             wait_for("the window manager", managed, deadline=WINDOW_MANAGER)
