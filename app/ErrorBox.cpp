@@ -59,19 +59,65 @@ bool IsIsolateInitiator(QChar c)
     return c.direction() == QChar::DirLRI || c.direction() == QChar::DirRLI || c.direction() == QChar::DirFSI;
 }
 
+// The direction controls that the isolate around a quoted text already
+// keeps in it: embeddings, overrides and isolates.
+bool IsDirectionControl(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool IsCombiningMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// Which characters of a quoted text the box draws as a visible mark, and
+// as what: each would otherwise show as nothing, break the sentence, or
+// look like something the rules allow ("1" and a no-break space reads as
+// "1 "). 0: drawn as it is.
+//   C0 controls U+0000 to U+001F       their pictures, U+2400 to U+241F (␀ … ␟)
+//   DEL                                ␡ U+2421
+//   NEL, U+2028, U+2029 (breaks)       ␤ U+2424
+//   other format characters (Cf): zero width space and joiners, direction
+//   marks, the byte order mark, soft hyphens, tags; not the direction
+//   controls that the isolate keeps                   ⬚ U+2B1A
+//   spaces (Zs) other than U+0020      ␣ U+2423
+//   a combining mark (Mn, Me) that follows anything but a letter or
+//   another combining mark                            ◌ U+25CC
+char16_t VisibleMark(char32_t c, char32_t previous)
+{
+    if (c < 0x20)
+        return static_cast<char16_t>(0x2400 + c);
+    if (c == 0x7F)
+        return 0x2421;
+    if (c == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        return 0x2424;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Format && !IsDirectionControl(c))
+        return 0x2B1A;
+    if (category == QChar::Separator_Space && c != 0x20)
+        return 0x2423;
+    if (IsCombiningMark(c) && !QChar::isLetter(previous) && !IsCombiningMark(previous))
+        return 0x25CC;
+    return 0;
+}
+
 // A quoted text as it is drawn. Its own isolates that do not close within
 // it would close or leave open the one around it: they become word joiners,
 // which have no direction. Its embeddings and overrides end where it ends.
-// Line and paragraph breaks, tabs and the other control characters, which
-// would otherwise show as nothing or break the sentence, are drawn as their
-// visible symbols (U+2400 to U+2421, and U+2424 for the breaks beyond
-// ASCII). One character for each: positions in it stay those of the text.
+// What VisibleMark names is drawn as its mark. One UTF-16 unit for each:
+// positions in it stay those of the text (a mark for a character beyond
+// the BMP is followed by a word joiner, which shows as nothing).
 QString DrawnQuote(QString text)
 {
     constexpr QChar kWordJoiner(0x2060);
     std::vector<qsizetype> open;
+    char32_t previous = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
         if (IsIsolateInitiator(c)) {
             open.push_back(i);
         } else if (c.direction() == QChar::DirPDI) {
@@ -79,13 +125,14 @@ QString DrawnQuote(QString text)
                 text[i] = kWordJoiner;
             else
                 open.pop_back();
-        } else if (c.unicode() < 0x20) {
-            text[i] = QChar(0x2400 + c.unicode());
-        } else if (c.unicode() == 0x7f) {
-            text[i] = QChar(0x2421);
-        } else if (c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            text[i] = QChar(0x2424);
+        } else if (const char16_t mark = VisibleMark(code, previous)) {
+            text[i] = QChar(mark);
+            if (pair)
+                text[i + 1] = kWordJoiner;
         }
+        previous = code;
+        if (pair)
+            ++i;
     }
     for (const qsizetype i : open)
         text[i] = kWordJoiner;
