@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -108,18 +109,50 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     return WriteToConsoleOrBox(text, Stream::Output, QCoreApplication::applicationName()) ? 0 : 1;
 }
 
+namespace {
+
+QString Complaint(QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.parse(arguments))
+        return parser.errorText();
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    return {};
+}
+
+} // namespace
+
+void Complain(const QString& program, const QString& complaint)
+{
+    WriteToConsoleOrBox(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, complaint),
+        Stream::Error, program);
+}
+
 std::optional<int> RefuseUnknownArguments()
 {
     OwnOptions options;
-    QString complaint;
-    if (!options.parser.parse(QCoreApplication::arguments()))
-        complaint = options.parser.errorText();
-    else if (!options.parser.positionalArguments().isEmpty())
-        complaint = QStringLiteral("Unexpected argument '%1'.").arg(options.parser.positionalArguments().constFirst());
+    const QString complaint = Complaint(options.parser, QCoreApplication::arguments());
     if (complaint.isEmpty())
         return std::nullopt;
-    const QString program = QCoreApplication::applicationName();
-    WriteToConsoleOrBox(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program, complaint),
-        Stream::Error, program);
+    Complain(QCoreApplication::applicationName(), complaint);
     return 1;
+}
+
+QString ComplaintBeforeQt(const QStringList& arguments)
+{
+    OwnOptions options;
+    // Qt's own, as QGuiApplication's and QApplication's documentation and
+    // the X11 platform's list them; with a display, Qt takes them itself.
+    const QStringList withValue = {QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qmljsdebugger"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("session"), QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("visual")};
+    const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"), QStringLiteral("sync")};
+    for (const QString& name : withValue)
+        options.parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    for (const QString& name : flags)
+        options.parser.addOption(QCommandLineOption(name));
+    return Complaint(options.parser, arguments);
 }

@@ -2,6 +2,9 @@
 // and --version, and Qt's own.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <optional>
 
 // Shows the help or the version (on standard output) when asked for and
@@ -15,3 +18,13 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv);
 // option, a value given to one that takes none, or an argument, since the
 // program takes none; returns nothing when nothing is left.
 std::optional<int> RefuseUnknownArguments();
+
+// Where no display opened, before Qt could take its own options: what is
+// wrong with arguments, the program's full command line, that neither the
+// program nor Qt takes (Qt's options by their documented names); an empty
+// text when nothing is.
+QString ComplaintBeforeQt(const QStringList& arguments);
+
+// The complaint, as RefuseUnknownArguments() words it, with where the help
+// is, on standard error.
+void Complain(const QString& program, const QString& complaint);

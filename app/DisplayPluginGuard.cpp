@@ -1,5 +1,6 @@
 #include "DisplayPluginGuard.h"
 
+#include "CommandLine.h"
 #include "Platform.h"
 #include "TApplication.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -24,6 +26,7 @@ struct HeldMessage {
 struct State {
     QtMessageHandler previous = nullptr;
     QString program;
+    QStringList arguments;     // as given, before Qt takes its own
     QString requestedPlatform; // from -platform or QT_QPA_PLATFORM
     // Qt may log from a thread of its own while the application is made.
     std::mutex heldLock;
@@ -57,9 +60,44 @@ QString TriedPlatforms()
     return tried.isEmpty() ? QStringLiteral("the default") : tried.join(QStringLiteral(", "));
 }
 
-// The one line, and exit status 1. Called with heldLock held.
-[[noreturn]] void GiveUp()
+// The platforms Qt has, as its last word names them ("Available platform
+// plugins are: xcb, wayland."); none where it said nothing of them.
+QStringList AvailablePlatforms(const QString& lastWord)
 {
+    const QString before = QStringLiteral("Available platform plugins are: ");
+    QString text = lastWord;
+    for (const HeldMessage& message : state.held)
+        text += QLatin1Char('\n') + message.text;
+    const qsizetype at = text.lastIndexOf(before);
+    if (at < 0)
+        return {};
+    QString names = text.mid(at + before.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (names.endsWith(u'.'))
+        names.chop(1);
+    return names.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+}
+
+// The one line, and exit status 1. Called with heldLock held. What is wrong
+// with the command line comes first, whatever the display; then a platform
+// that Qt does not have; else what was tried.
+[[noreturn]] void GiveUp(const QString& lastWord = {})
+{
+    if (const QString complaint = ComplaintBeforeQt(state.arguments); !complaint.isEmpty()) {
+        Complain(state.program, complaint);
+        std::_Exit(1);
+    }
+    const QStringList available = AvailablePlatforms(lastWord);
+    QStringList asked;
+    for (const QString& entry : state.requestedPlatform.split(u';', Qt::SkipEmptyParts))
+        asked << entry.section(u':', 0, 0);
+    if (!available.isEmpty() && !asked.isEmpty()
+        && std::none_of(asked.cbegin(), asked.cend(), [&](const QString& name) { return available.contains(name); })) {
+        WriteToConsoleOrBox(
+            QStringLiteral("%1: there is no platform '%2'; there are: %3\n")
+                .arg(state.program, asked.join(QStringLiteral("', '")), available.join(QStringLiteral(", "))),
+            Stream::Error, state.program);
+        std::_Exit(1);
+    }
     const QString chosenBy = DisplayVariables();
     const QString line =
         QStringLiteral("%1: no display could be opened (platform %2%3)\n")
@@ -77,7 +115,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     }
     // Qt gives up on the platform with a fatal message, which aborts and
     // leaves a core file for what is an ordinary start-up failure.
-    GiveUp();
+    GiveUp(text);
 }
 
 } // namespace
@@ -85,6 +123,8 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
 {
     state.program = TApplication::titleFromExecutable(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
+    for (int i = 0; i < argc; ++i)
+        state.arguments << QString::fromLocal8Bit(argv[i]);
     state.requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)

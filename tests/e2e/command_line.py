@@ -48,14 +48,11 @@ class CommandLine(unittest.TestCase):
                 self.assertIn("decimal separator", result.stdout)
 
     def test_no_display_one_line_and_exit_1(self):
-        # No display, a wrong one, and a mistyped option without one: one
-        # line that says what was tried, exit status 1, no abort (no core).
+        # No display, or a wrong one: one line that says what was tried, exit
+        # status 1, no abort (no core).
         for what, env, args in (("no display", {}, ()),
                                 ("a wrong display", {"DISPLAY": ":4242"}, ()),
-                                ("a mistyped option", {}, ("--ver",)),
-                                # A name no release ships: which plugins there
-                                # are differs from release to release.
-                                ("a missing plugin", {"QT_QPA_PLATFORM": "compare-no-such-plugin"}, ()),
+                                ("Qt's options", {}, ("-reverse", "-style", "fusion")),
                                 # A platform that starts, but finds no screen.
                                 ("no framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent/fb0"}, ())):
             with self.subTest(what):
@@ -67,18 +64,33 @@ class CommandLine(unittest.TestCase):
                 self.assertNotIn("Reinstalling", result.stderr)
 
     def test_anything_else_refused(self):
-        # With a display, what is neither ours nor Qt's: what is wrong and
-        # where the help is, on standard error, and exit status 1; no window.
+        # What is neither ours nor Qt's, with a display and without one: what
+        # is wrong and where the help is, on standard error, and exit status
+        # 1; no window.
         for args, complaint in ((("--bogus",), "Unknown option 'bogus'."),
                                 (("-reverse", "--bogus"), "Unknown option 'bogus'."),
                                 (("foo.txt",), "Unexpected argument 'foo.txt'."),
                                 (("--version=3",), "Unexpected value after '--version'."),
                                 (("--help=x",), "Unexpected value after '--help'.")):
-            with self.subTest(" ".join(args)):
-                result = run(self.program, *args, env={"QT_QPA_PLATFORM": "offscreen"})
+            for display, env in (("a display", {"QT_QPA_PLATFORM": "offscreen"}), ("no display", {})):
+                with self.subTest(" ".join(args), display=display):
+                    result = run(self.program, *args, env=env)
+                    lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+                    self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
+                    self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
+
+    def test_no_such_platform(self):
+        # A platform Qt does not have, by option or by variable, with a
+        # display set: that, and the platforms there are (offscreen is in
+        # every Qt), not a word on the display. A name no release ships.
+        for args, env in ((("-platform", "compare-no-such-plugin"), {"DISPLAY": ":4242"}),
+                          ((), {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "compare-no-such-plugin"})):
+            with self.subTest(" ".join(args) or "QT_QPA_PLATFORM"):
+                result = run(self.program, *args, env=env)
                 lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
-                self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
-                self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
+                self.assertEqual((result.returncode, len(lines), result.stdout), (1, 1, ""), shown(result))
+                self.assertRegex(lines[0], r"^Compare: there is no platform 'compare-no-such-plugin'; there are: .*\boffscreen\b")
+                self.assertNotIn("Reinstalling", result.stderr)
 
     def test_qt_options_reach_qt(self):
         # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
