@@ -424,24 +424,26 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
     ok_->setFocus(Qt::OtherFocusReason);
 }
 
-void ErrorBox::drawIcon()
+QPixmap ErrorBox::stopIcon(qreal ratio) const
 {
-    // At the screen's pixel density: the style's own picture where it has
-    // one of that many pixels (Windows' and an icon theme's have), else, as
-    // for Fusion's, which comes in 32 pixels alone, a stop sign like it
-    // drawn at that density, never the small one enlarged.
+    // At the pixel density: the style's own picture where it has one of that
+    // many pixels (Windows' and an icon theme's, which come in many sizes or
+    // scale), else a stop sign drawn at that density, never the small one
+    // enlarged. A style with one size alone (Fusion's 32 pixels) would show
+    // its picture at one scale and ours at another: its picture is taken
+    // only if it is sharp up to twice the density, so that the box shows
+    // one picture at every scale.
+    constexpr qreal kDensest = 2.0;
     const int metric = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
     const QSize size = icon.actualSize(QSize(metric, metric));
-    const qreal ratio = devicePixelRatio();
     const QList<QSize> sizes = icon.availableSizes();
+    const qreal needed = sizes.size() == 1 ? std::max(ratio, kDensest) : ratio;
     const bool sharp = sizes.isEmpty() || std::any_of(sizes.cbegin(), sizes.cend(), [&](const QSize& available) {
-        return available.width() >= qCeil(size.width() * ratio);
+        return available.width() >= qCeil(size.width() * needed);
     });
-    if (sharp) {
-        icon_->setPixmap(icon.pixmap(size, ratio));
-        return;
-    }
+    if (sharp)
+        return icon.pixmap(size, ratio);
     QPixmap drawn(size * ratio);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(Qt::transparent);
@@ -457,7 +459,12 @@ void ErrorBox::drawIcon()
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
     painter.end();
-    icon_->setPixmap(drawn);
+    return drawn;
+}
+
+void ErrorBox::drawIcon()
+{
+    icon_->setPixmap(stopIcon(devicePixelRatio()));
 }
 
 bool ErrorBox::event(QEvent* event)

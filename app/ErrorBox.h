@@ -31,6 +31,9 @@ public:
     QPlainTextEdit* messageView() const { return view_; }
     QPushButton* okButton() const { return ok_; }
 
+    // The stop icon as the box shows it at a pixel density.
+    QPixmap stopIcon(qreal ratio) const;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

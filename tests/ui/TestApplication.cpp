@@ -144,6 +144,7 @@ private slots:
     void quotedTextKeepsTheSentenceInOrder_data();
     void quotedTextKeepsTheSentenceInOrder();
     void errorIconAtThePixelRatio();
+    void errorIconOnePictureAtEveryScale();
     void darkWhereTheDesktopAsksForDark();
     void errorBoxInTheWindowsFont();
 
@@ -701,7 +702,7 @@ void TestApplication::quotedTextKeepsTheSentenceInOrder()
 // The stop icon is drawn for the screen's pixel density, not a smaller
 // picture enlarged: at twice the density (application_tests_2x), twice the
 // pixels of the style's ordinary one, and the style's own picture where it
-// has one of that many pixels.
+// has one of that many pixels at every scale.
 void TestApplication::errorIconAtThePixelRatio()
 {
     ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
@@ -718,9 +719,41 @@ void TestApplication::errorIconAtThePixelRatio()
     const QSize ordinary = icon.pixmap(QSize(metric, metric), 1.0).size();
     QCOMPARE(shown.devicePixelRatio(), expected);
     QCOMPARE(shown.size(), ordinary * expected);
-    const QPixmap styles = icon.pixmap(ordinary, expected);
-    if (styles.size() == shown.size())
-        QCOMPARE(shown.toImage(), styles.toImage());
+    // The style's own picture where it has one that sharp (one of a single
+    // size: sharp up to twice the density), else one drawn (stopIcon).
+    const QList<QSize> sizes = icon.availableSizes();
+    const double needed = sizes.size() == 1 ? std::max(expected, 2.0) : expected;
+    const bool stylesAtEveryScale = sizes.isEmpty() || std::any_of(sizes.cbegin(), sizes.cend(), [&](const QSize& s) {
+        return s.width() >= ordinary.width() * needed;
+    });
+    if (stylesAtEveryScale)
+        QCOMPARE(shown.toImage(), icon.pixmap(ordinary, expected).toImage());
+}
+
+// The stop icon is one picture at every scale: at 1.5 and 2 times the
+// density, brought down to the ordinary size, it is the ordinary one but
+// for the smoothing (where Fusion's own picture at 1x and a drawn one at 2x
+// differ by a shadow and their reds).
+void TestApplication::errorIconOnePictureAtEveryScale()
+{
+    ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    const QImage ordinary = box.stopIcon(1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const qreal ratio : {1.5, 2.0}) {
+        const QImage denser = box.stopIcon(ratio)
+                                  .toImage()
+                                  .scaled(ordinary.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < ordinary.height(); ++y) {
+            for (int x = 0; x < ordinary.width(); ++x) {
+                const QRgb a = ordinary.pixel(x, y), b = denser.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                              + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        }
+        const double mean = double(difference) / (4.0 * ordinary.width() * ordinary.height());
+        QVERIFY2(mean < 8, qPrintable(QStringLiteral("at %1x: mean difference %2 of 255").arg(ratio).arg(mean)));
+    }
 }
 
 int main(int argc, char* argv[])
