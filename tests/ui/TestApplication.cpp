@@ -737,6 +737,8 @@ void TestApplication::errorIconAtThePixelRatio()
 void TestApplication::errorIconOnePictureAtEveryScale()
 {
     ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    if (box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).availableSizes().size() > 1)
+        QSKIP("the style's own icon, drawn by its makers for each size (Windows')");
     const QImage ordinary = box.stopIcon(1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     for (const qreal ratio : {1.5, 2.0}) {
         const QImage denser = box.stopIcon(ratio)
