@@ -69,8 +69,27 @@ QString DisplayVariables()
     return described.join(QStringLiteral(", "));
 }
 
+namespace {
+
+QtMessageHandler qtsOwnHandler = nullptr;
+
+// Without XDG_RUNTIME_DIR (a session without a login manager, su), Qt says
+// at every start that it takes a folder of its own in /tmp, which it does
+// as it should; said on standard error, it made the one line the program
+// promises there two. Every other message goes on as Qt would write it.
+void LeaveOutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtsOwnHandler(type, context, text);
+}
+
+} // namespace
+
 void PrepareQtEnvironment()
 {
+    qtsOwnHandler = qInstallMessageHandler(LeaveOutRuntimeFolderNotice);
+
     // Qt's GTK theme starts GTK, whose own bridge would register the process
     // a second time, with no window under it. A setting of the user's wins.
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))

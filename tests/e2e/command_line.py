@@ -15,8 +15,10 @@ ANSWERS = scaled(60)
 
 
 def run(program, *args, env=None):
+    # No XDG_RUNTIME_DIR either, which Qt would otherwise have said a word
+    # on: what the program writes on standard error is its lines alone.
     env = {**{name: value for name, value in os.environ.items()
-              if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}, **(env or {})}
+              if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}, **(env or {})}
     return subprocess.run([program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                           timeout=ANSWERS)
 
@@ -75,7 +77,7 @@ class CommandLine(unittest.TestCase):
             for display, env in (("a display", {"QT_QPA_PLATFORM": "offscreen"}), ("no display", {})):
                 with self.subTest(" ".join(args), display=display):
                     result = run(self.program, *args, env=env)
-                    lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+                    lines = result.stderr.splitlines()
                     self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
                     self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
 
@@ -87,7 +89,7 @@ class CommandLine(unittest.TestCase):
                           ((), {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "compare-no-such-plugin"})):
             with self.subTest(" ".join(args) or "QT_QPA_PLATFORM"):
                 result = run(self.program, *args, env=env)
-                lines = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+                lines = result.stderr.splitlines()
                 self.assertEqual((result.returncode, len(lines), result.stdout), (1, 1, ""), shown(result))
                 self.assertRegex(lines[0], r"^Compare: there is no platform 'compare-no-such-plugin'; there are: .*\boffscreen\b")
                 self.assertNotIn("Reinstalling", result.stderr)
