@@ -84,8 +84,12 @@ bool IsCombiningMark(char32_t c)
 //   controls that the isolate keeps                   ⬚ U+2B1A
 //   spaces (Zs) other than U+0020      ␣ U+2423
 //   a combining mark (Mn, Me) that follows anything but a letter or
-//   another combining mark                            ◌ U+25CC
-char16_t VisibleMark(char32_t c, char32_t previous)
+//   another combining mark, and every mark of a run past its 30th
+//   (Unicode's stream-safe limit, UAX #15: no text needs more, and a
+//   stack of thousands takes seconds to lay out)      ◌ U+25CC
+// stacked: how many combining marks come right before c.
+constexpr int kLongestStack = 30;
+char16_t VisibleMark(char32_t c, char32_t previous, int stacked)
 {
     if (c < 0x20)
         return static_cast<char16_t>(0x2400 + c);
@@ -98,7 +102,7 @@ char16_t VisibleMark(char32_t c, char32_t previous)
         return 0x2B1A;
     if (category == QChar::Separator_Space && c != 0x20)
         return 0x2423;
-    if (IsCombiningMark(c) && !QChar::isLetter(previous) && !IsCombiningMark(previous))
+    if (IsCombiningMark(c) && ((!QChar::isLetter(previous) && !IsCombiningMark(previous)) || stacked >= kLongestStack))
         return 0x25CC;
     return 0;
 }
@@ -114,6 +118,7 @@ QString DrawnQuote(QString text)
     constexpr QChar kWordJoiner(0x2060);
     std::vector<qsizetype> open;
     char32_t previous = 0;
+    int stacked = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
@@ -125,11 +130,12 @@ QString DrawnQuote(QString text)
                 text[i] = kWordJoiner;
             else
                 open.pop_back();
-        } else if (const char16_t mark = VisibleMark(code, previous)) {
+        } else if (const char16_t mark = VisibleMark(code, previous, stacked)) {
             text[i] = QChar(mark);
             if (pair)
                 text[i + 1] = kWordJoiner;
         }
+        stacked = IsCombiningMark(code) ? stacked + 1 : 0;
         previous = code;
         if (pair)
             ++i;

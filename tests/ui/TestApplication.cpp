@@ -649,6 +649,7 @@ void TestApplication::quotedTextKeepsTheSentenceInOrder_data()
     QTest::newRow("accent on a digit") << QStringLiteral("1\u0301") << QStringLiteral("1") + loneMark;
     QTest::newRow("accent first, then on it") << QStringLiteral("\u0301\u0301") << loneMark + QStringLiteral("\u0301");
     QTest::newRow("accent on a letter") << QStringLiteral("e\u0301\u0302") << QStringLiteral("e\u0301\u0302");
+    QTest::newRow("a run of marks past its 30th") << QStringLiteral("e") + QString(QChar(0x0301)).repeated(32) << QStringLiteral("e") + QString(QChar(0x0301)).repeated(30) + loneMark + loneMark;
     QTest::newRow("a tag beyond the BMP") << QStringLiteral("1") + QString::fromUcs4(U"\U000E0041") << QStringLiteral("1") + format + wordJoiner;
     QTest::newRow("break and override") << QStringLiteral("\n") + rlo + QStringLiteral("1.5") << QStringLiteral("\u240A") + rlo + QStringLiteral("1.5");
     // clang-format on
