@@ -20,6 +20,11 @@ struct VerdictCase {
     std::string_view verdict;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* out)
+{
+    *out << '"' << c.text1 << "\" vs \"" << c.text2 << "\" -> \"" << c.verdict << '"';
+}
+
 class Verdicts : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(Verdicts, GivesTheVerdictText)
@@ -54,6 +59,13 @@ struct ErrorCase {
     bool overflow;
     std::string message;
 };
+
+// A row as a reader wants it: the two texts, and what is to be reported.
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << '"' << c.text1 << "\" vs \"" << c.text2 << "\" -> " << (c.overflow ? "EOverflow" : "EConvertError") << " \""
+         << c.message << '"';
+}
 
 class FirstFailure : public testing::TestWithParam<ErrorCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <iomanip>
 #include <limits>
 #include <string>
 #include <utility>
@@ -31,7 +32,8 @@ TEST_P(ReadingRules, ReadsAsExpected)
     const auto reading = Read(expected.text);
     ASSERT_EQ(reading.kind, expected.kind);
     if (expected.kind == Kind::Number) {
-        EXPECT_EQ(Bits(reading.value), Bits(expected.value)) << reading.value << " vs " << expected.value;
+        EXPECT_EQ(Bits(reading.value), Bits(expected.value))
+            << std::setprecision(17) << reading.value << " vs " << expected.value;
     }
 }
 

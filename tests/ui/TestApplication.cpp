@@ -473,10 +473,8 @@ void TestApplication::wholeMessageWithinTheScreen()
     QString expectedSpoken = message;
     expectedSpoken.replace(QChar(u'\0'), QChar(0x2400));
     const QString expectedDrawn = Drawn(drawnQuote);
-    QCOMPARE(shown.size(), expectedDrawn.size());
-    QVERIFY(shown == expectedDrawn);
-    QCOMPARE(spoken.size(), expectedSpoken.size());
-    QVERIFY(spoken == expectedSpoken);
+    COMPARE_TEXT(shown, expectedDrawn);
+    COMPARE_TEXT(spoken, expectedSpoken);
 }
 
 void TestApplication::copyGivesTheMessage()

@@ -462,7 +462,7 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
     insert(edit, QStringLiteral("2345"));
     QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     QVERIFY(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos);
-    QVERIFY(edit->text() == almost + (byCharacter ? QStringLiteral("234") : QString()));
+    COMPARE_TEXT(edit->text(), almost + (byCharacter ? QStringLiteral("234") : QString()));
     QCOMPARE(form_->Panel2->text(), Q(kResult));
 }
 
@@ -479,7 +479,7 @@ void TestForm1::insertionsUpToTheLimitGoIn()
     QLineEdit* edit = focusedHolding(almost);
 
     insert(edit, QStringLiteral("2345"));
-    QVERIFY(edit->text() == almost + QStringLiteral("2345"));
+    COMPARE_TEXT(edit->text(), almost + QStringLiteral("2345"));
     QCOMPARE(errors_->count, 0);
 }
 
@@ -498,7 +498,7 @@ void TestForm1::aReplacedSelectionMakesRoom()
     edit->setSelection(full.size() - 4, 4);
 
     insert(edit, QStringLiteral("2345"));
-    QVERIFY(edit->text() == full.left(full.size() - 4) + QStringLiteral("2345"));
+    COMPARE_TEXT(edit->text(), full.left(full.size() - 4) + QStringLiteral("2345"));
     QCOMPARE(errors_->count, 0);
 }
 
@@ -530,11 +530,11 @@ void TestForm1::noCharacterTypedIntoAFullBoxGoesIn()
     QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, typed, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, typed, Qt::NoModifier);
     QCOMPARE(edit->text().size(), full.size());
-    QVERIFY(edit->text() == full);
+    COMPARE_TEXT(edit->text(), full);
     QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
     // The refused key left nothing to undo: undo takes back the key before it.
     edit->undo();
-    QVERIFY(edit->text() == almost);
+    COMPARE_TEXT(edit->text(), almost);
 }
 
 // A screen reader edits through the accessibility bridge, which sets the
