@@ -102,7 +102,7 @@ def check_compare_and_error(session, program, errors):
     if panel.name != SMALLER:
         raise Failure(f"result line changed after an error: {panel.name!r}")
 
-    close_with_alt_f4(process, window, desktop=wayland)
+    close_with_alt_f4(process, window, desktop=wayland, openbox=False)
     check_errors(errors.name)
 
 

@@ -72,10 +72,28 @@ def stacks(pid):
     return "\n" + "\n".join(frames[-120:]) if frames else ""
 
 
-def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession):
-    """Alt+F4 on the window must end the program with exit status 0."""
+# The window manager takes Alt+F4 and asks the window to close. Under load
+# openbox has been seen (about once in a hundred runs) to leave a press
+# unanswered: the window stays on the screen, the program idle in its event
+# loop, asked nothing.
+WINDOW_MANAGER_ANSWERS = scaled(5.0)
+
+
+def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession, openbox=True):
+    """Alt+F4 on the window must end the program with exit status 0. Under
+    openbox, a press it left unanswered (the window still on the screen) is
+    made once more, and said; a window that went while the program stayed
+    is the program's fault. Wine and sway, which take the key themselves,
+    get one press."""
     desktop.activate(window)
     desktop.key("alt+F4")
+    try:
+        process.wait(timeout=WINDOW_MANAGER_ANSWERS if openbox else 0)
+    except subprocess.TimeoutExpired:
+        if openbox and window in desktop.windows_named(TITLE):
+            print(f"Alt+F4 went unanswered for {WINDOW_MANAGER_ANSWERS:.0f} s, the window still there: pressed again")
+            desktop.activate(window)
+            desktop.key("alt+F4")
     try:
         code = process.wait(timeout=deadline)
     except subprocess.TimeoutExpired:

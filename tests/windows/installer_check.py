@@ -60,7 +60,7 @@ def compare_typed(wine, locale, first, second, expected_words, box_words=None, p
                  == message)
         close_error_box(box)
     wait_to_read(window, expected_words, f"{first!r} against {second!r} in {locale}")
-    close_with_alt_f4(process, window, deadline=SLOW)
+    close_with_alt_f4(process, window, deadline=SLOW, openbox=False)
 
 
 def files_in(folder):
@@ -173,7 +173,7 @@ def while_running(wine, setup, failures):
         failures.append("a running Compare's files changed")
     if wine.registry(UNINSTALL_KEY) is None:
         failures.append("the uninstaller removed a running Compare's entry")
-    close_with_alt_f4(process, window, deadline=SLOW)
+    close_with_alt_f4(process, window, deadline=SLOW, openbox=False)
     # Closed, the installer goes ahead.
     code = wine.run(setup, "/S").returncode
     wine.wait_idle()

@@ -63,7 +63,7 @@ def look(wine, program, version, dark, looks_dark, screenshots):
     wait_to_read(box, [READABLE_IN_BOX], f"the error box ({what})")
     check_shade(box, looks_dark, f"the error box ({what})")
     close_error_box(box)
-    close_with_alt_f4(process, window, deadline=SLOW)
+    close_with_alt_f4(process, window, deadline=SLOW, openbox=False)
 
 
 class LookCheck(unittest.TestCase):

@@ -113,7 +113,7 @@ def heard(test, wine, record, program, client):
     announced = record.notifications()
     with test.subTest("two verdicts and the message announced, nothing else"):
         test.assertEqual((announced.count(verdict), len(announced)), (2, 3), announced)
-    close_with_alt_f4(process, window, deadline=SLOW)
+    close_with_alt_f4(process, window, deadline=SLOW, openbox=False)
 
 
 class ScreenReaderHears(unittest.TestCase):
