@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The program's command line: the two options it answers itself, --help
 // and --version, and Qt's own.
 #pragma once

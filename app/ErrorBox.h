@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The error box: the stop icon, the whole message and one OK button, under
 // the application's title.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // What differs from one system to another, behind one interface: each
 // system has a file of its own (Platform_win.cpp, Platform_unix.cpp,
 // Platform_mac.cpp, and Platform_posix.cpp for what the last two share).

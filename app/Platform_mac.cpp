@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // macOS: no build of ours compiles this file. Compare is not built or tested
 // on macOS (README, "Other platforms"); this is where a macOS build would
 // start: the user's region as Qt reads it from the system, and one display.

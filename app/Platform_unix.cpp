@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Linux and the other Unix systems: the numeric locale is the C library's, as
 // the environment names it, the display is the one the environment names,
 // and light or dark is the desktop portal's setting.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Windows: the show command, the regional settings, the console or a message
 // box for what is told on the command line, and the mark the installer looks
 // for.

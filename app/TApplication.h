@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The application object: title, icon, decimal separator and the one place
 // that reports errors.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The yardstick for start-up time and memory: the same Designer form with
 // plain Qt and nothing else of ours (but the focus mark of its boxes and buttons), no font,
 // no handlers, no core.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // CompareNumbers beside the plain parsers on the same texts: two raw
 // fast_float calls (the least a comparison must do), std::from_chars and
 // strtod. Run: build/bench/compare_bench

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // What the error box costs to open, shown and painted, for a quoted text of
 // 100000 characters: digits beside combining marks, which stack on one
 // letter. The goal is a ratio, measured side by side in one run: the marks

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary bytes to the conversion and the comparison. The first byte
 // picks a separator and a rounding mode, the rest is the text. A text that
 // passes the rules must give the double that std::from_chars gives for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Controls whose keyboard focus can always be seen, whatever the style.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Qt 6.8 and later: news is announced with Qt's own event, which each
 // system's bridge hands on as that system's announcement (AT-SPI's
 // announcement, UI Automation's notification).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // What screen readers are told of news the user should hear at once,
 // wherever the focus is: a verdict, an error. With Qt 6.8 and later an
 // announcement on every system (ScreenReader.cpp); before it, on Linux,

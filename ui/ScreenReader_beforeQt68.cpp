@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Qt before 6.8, which has no announcements, on Linux and the other Unix
 // systems: Orca is told through what it does with elements. It speaks a
 // notification as it is shown and an alert as it opens, reading their names

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The significant digits of the largest finite 80-bit extended value,
 // (2^64 - 1) * 2^16320 = 2^16384 - 2^16320 = 1.18973149535723176502...e4932,
 // all 4932 of them (its 4933rd and last digit is a zero). Made with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Gives a conversion the floating-point unit in its normal state (round to
 // nearest, every exception masked) and gives the caller back
 // its own environment when the conversion ends, whether it returns or throws.

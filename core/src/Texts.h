@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Every word of the comparison that a user reads: the three verdicts and
 // the two error messages (the error box adds their final full stop). UTF-8.
 // They are the program's words as its users have always read them, "then"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Verdicts, errors and their order, separators and the floating-point
 // environment, through the public entry point.
 #include "TestSupport.h"

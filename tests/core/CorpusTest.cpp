@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Public decimal-to-binary vectors: every line is read by our rules, and a
 // number must come out as the double the vector gives, bit for bit, and
 // compare right against that double and both its neighbours.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // How a text is read as a number, with "." as the separator.
 #include "TestSupport.h"
 

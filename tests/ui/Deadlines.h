@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // How long the window and application tests wait, each deadline named for
 // what it waits for. Every one is scaled by COMPARE_TIMEOUT_SCALE, which the
 // build sets for every test (the CMake setting of the same name), as the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The expected words of ExpectedTexts.h as Qt strings.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The application object: title rule, error box, separator, icon.
 #include "Deadlines.h"
 #include "ErrorBox.h"

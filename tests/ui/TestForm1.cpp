@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The Compare window: its stored layout, keys, focus, handlers and what a
 // screen reader gets, driven by real key and mouse events.
 #include "Unit1.h"

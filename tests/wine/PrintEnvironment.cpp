@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Prints the environment a Windows program is given, one variable a line.
 #include <cstdio>
 #include <cstring>

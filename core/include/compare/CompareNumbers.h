@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // Compare: decides whether one typed number is bigger than, smaller than or
 // the same as another, at double precision.
 #pragma once

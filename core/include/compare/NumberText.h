@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // The conversion of one typed text into a double: our own reading rules,
 // then correct rounding. TextToDouble and CompareNumbers share one reading;
 // ScanNumber gives the rules' view of a text to tests, fuzzing and

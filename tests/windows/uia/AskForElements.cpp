@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // A UI Automation client in its least: asks the window with the given title
 // for its elements, as a screen reader does first, which turns on Qt's UI
 // Automation support in that program.

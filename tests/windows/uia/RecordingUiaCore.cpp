@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
 // A stand-in for Windows' UIAutomationCore.dll that records what a program
 // tells UI Automation, for the test of what a screen reader hears under
 // wine. Installed as the system's own (Qt loads that one only), it takes
