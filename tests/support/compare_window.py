@@ -87,13 +87,14 @@ def close_with_alt_f4(process, window, deadline=DEADLINE, desktop=xsession, open
     get one press."""
     desktop.activate(window)
     desktop.key("alt+F4")
-    try:
-        process.wait(timeout=WINDOW_MANAGER_ANSWERS if openbox else 0)
-    except subprocess.TimeoutExpired:
-        if openbox and window in desktop.windows_named(TITLE):
-            print(f"Alt+F4 went unanswered for {WINDOW_MANAGER_ANSWERS:.0f} s, the window still there: pressed again")
-            desktop.activate(window)
-            desktop.key("alt+F4")
+    if openbox:
+        try:
+            process.wait(timeout=WINDOW_MANAGER_ANSWERS)
+        except subprocess.TimeoutExpired:
+            if window in desktop.windows_named(TITLE):
+                print(f"Alt+F4 went unanswered for {WINDOW_MANAGER_ANSWERS:.0f} s, the window still there: pressed again")
+                desktop.activate(window)
+                desktop.key("alt+F4")
     try:
         code = process.wait(timeout=deadline)
     except subprocess.TimeoutExpired:
