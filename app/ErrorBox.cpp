@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAccessibleEvent>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,10 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -215,13 +218,23 @@ public:
         QPalette shade = palette();
         shade.setColor(QPalette::Base, shade.color(QPalette::Window));
         setPalette(shade);
+        // Filled before the view takes it: a view filling its own document
+        // tells screen readers the drawn form as the text inserted, where
+        // they are to hear the text as typed, as the view's name and Text
+        // interface give it; that is told once it is in.
+        auto* filled = new QTextDocument(this);
+        filled->setDocumentLayout(new QPlainTextDocumentLayout(filled));
+        filled->setDefaultFont(font());
         // The message is a German sentence around the text that was typed:
         // laid out left to right whatever that text starts with, which keeps
         // its own direction inside it.
         QTextOption option = document()->defaultTextOption();
         option.setTextDirection(Qt::LeftToRight);
-        document()->setDefaultTextOption(option);
-        setPlainText(shown);
+        filled->setDefaultTextOption(option);
+        filled->setPlainText(shown);
+        setDocument(filled);
+        QAccessibleTextInsertEvent inserted(this, 0, text_.spoken());
+        QAccessible::updateAccessibility(&inserted);
     }
 
     const MessageText& text() const { return text_; }

@@ -21,7 +21,7 @@ import unittest
 
 import pyatspi
 
-from accessibility import accessible_application, check_box_structure, find, labels_with_text
+from accessibility import BoxTextInsertions, accessible_application, check_box_structure, find, labels_with_text
 from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
 from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
 from xsession import (Failure, Session, active_window, key, run, scaled, type_text, wait_for,
@@ -55,6 +55,7 @@ def end_with_exit_code_zero(process):
 
 
 def check_compare_and_error(session, program):
+    insertions = BoxTextInsertions()
     process, window, application = start_program(session, program, TITLE)
     title = run(["xdotool", "getwindowname", window]).strip()
     if title != TITLE:
@@ -83,6 +84,12 @@ def check_compare_and_error(session, program):
     message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
     print("error box read over AT-SPI:", message.name)
     check_box_structure(message, expected)
+    # The message as it was inserted is the text as typed, as its name says,
+    # not the form it is drawn in.
+    inserted = insertions.wait_for_any()
+    insertions.stop()
+    if inserted != [expected]:
+        raise Failure(f"the box's text-changed:insert events carry {[text[:80] for text in inserted]!r}")
     close_error_box(box)
     wait_for("the window to be active again", lambda: active_window() == window)
     if panel.name != SAME:

@@ -3,6 +3,7 @@ found on the accessibility bus, its parts found by role and name, and the
 error box's structure. Needs the test's own session bus, with the AT-SPI
 bus on it."""
 import pyatspi
+from gi.repository import GLib
 
 from xsession import Failure, wait_for
 
@@ -61,3 +62,33 @@ def check_box_structure(message, expected):
         [c for c in children if c.getState().contains(pyatspi.STATE_FOCUSED)]))
     if focused[0].name != "OK":
         raise Failure(f"the focused part of the box is {focused[0].name!r}")
+
+
+class BoxTextInsertions:
+    """The texts that AT-SPI's text-changed:insert events carry for the parts
+    of an alert, as a screen reader hears them. Listens from its creation:
+    made before the program starts, it is among the listeners Qt asks the
+    registry for as it starts, so no event of the program's is missed."""
+
+    def __init__(self):
+        self.texts = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:text-changed:insert")
+
+    def _heard(self, event):
+        try:
+            if event.source.parent.getRole() == pyatspi.ROLE_ALERT:
+                self.texts.append(event.any_data)
+        except RuntimeError:  # gone meanwhile
+            pass
+
+    def wait_for_any(self):
+        """The texts so far, once there is one: events are taken from the
+        bus as the main loop runs, here while waiting."""
+        def heard():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return list(self.texts)
+        return wait_for("a text-changed:insert event from the error box", heard)
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, "object:text-changed:insert")
