@@ -8,6 +8,9 @@
 #include "TApplication.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -80,21 +83,55 @@ QStringList AvailablePlatforms(const QString& lastWord)
     return names.split(QStringLiteral(", "), Qt::SkipEmptyParts);
 }
 
+// The platforms asked for, in the order Qt tries them ("wayland;xcb"),
+// without their options ("windows:darkmode=1").
+QStringList AskedPlatforms()
+{
+    QStringList asked;
+    for (const QString& entry : state.requestedPlatform.split(u';', Qt::SkipEmptyParts))
+        asked << entry.section(u':', 0, 0);
+    return asked;
+}
+
+// Whether some platform was asked for and none of them is there. Qt matches
+// the names regardless of case.
+bool NoneOfTheAskedThere(const QStringList& available)
+{
+    const QStringList asked = AskedPlatforms();
+    return !available.isEmpty() && !asked.isEmpty() && std::none_of(asked.cbegin(), asked.cend(), [&](const QString& name) {
+        return available.contains(name, Qt::CaseInsensitive);
+    });
+}
+
+// The platforms built into the program, where Qt is linked statically (as
+// the Windows delivery has it): known before Qt starts.
+QStringList BuiltInPlatforms()
+{
+    const QString platformInterface = QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface");
+    QStringList keys;
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject metaData = plugin.metaData();
+        if (!metaData.value(QLatin1String("IID")).toString().startsWith(platformInterface))
+            continue;
+        for (const QJsonValue key : metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+            keys << key.toString();
+    }
+    return keys;
+}
+
 // The one line, and exit status 1. Called with heldLock held. What is wrong
 // with the command line comes first, whatever the display; then a platform
 // that Qt does not have; else what was tried.
-[[noreturn]] void GiveUp(const QString& lastWord = {})
+[[noreturn]] void GiveUp(const QString& lastWord = {}, QStringList available = {})
 {
     if (const QString complaint = ComplaintBeforeQt(state.arguments); !complaint.isEmpty()) {
         Complain(state.program, complaint);
         std::_Exit(1);
     }
-    const QStringList available = AvailablePlatforms(lastWord);
-    QStringList asked;
-    for (const QString& entry : state.requestedPlatform.split(u';', Qt::SkipEmptyParts))
-        asked << entry.section(u':', 0, 0);
-    if (!available.isEmpty() && !asked.isEmpty()
-        && std::none_of(asked.cbegin(), asked.cend(), [&](const QString& name) { return available.contains(name); })) {
+    if (available.isEmpty())
+        available = AvailablePlatforms(lastWord);
+    if (NoneOfTheAskedThere(available)) {
+        const QStringList asked = AskedPlatforms();
         WriteToConsoleOrBox(
             QStringLiteral("%1: there is no platform '%2'; there are: %3\n")
                 .arg(state.program, asked.join(QStringLiteral("', '")), available.join(QStringLiteral(", "))),
@@ -132,6 +169,13 @@ DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
             state.requestedPlatform = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    // Qt, finding none of the platforms asked for, shows a box of its own on
+    // Windows before it gives up: built-in platforms are checked before it
+    // starts, so that the user gets one word.
+    if (const QStringList builtIn = BuiltInPlatforms(); NoneOfTheAskedThere(builtIn)) {
+        const std::lock_guard lock(state.heldLock);
+        GiveUp({}, builtIn);
     }
     state.previous = qInstallMessageHandler(Hold);
 }
