@@ -139,7 +139,7 @@ execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/make-zip.py" "${D
     "${NAME}" COMMAND_ERROR_IS_FATAL ANY)
 
 set(outputs "${NAME}.zip" "Compare-${VERSION}-setup.exe")
-execute_process(COMMAND "${MAKENSIS}" -V2 ${NSIS_DEFINES} "-DFILES=${NSIS_FILES}"
+execute_process(COMMAND "${MAKENSIS}" -V2 -INPUTCHARSET UTF8 ${NSIS_DEFINES} "-DFILES=${NSIS_FILES}"
     "-DOUTFILE=${DIST}/Compare-${VERSION}-setup.exe" "${NSIS_SCRIPT}" COMMAND_ERROR_IS_FATAL ANY)
 
 # The sources of exactly this program, for relinking it with another Qt (Qt

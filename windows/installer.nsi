@@ -7,6 +7,11 @@
 ; OUTFILE and, to sign what it writes, SIGN (a command that signs the file
 ; it is given, with the product's name and homepage).
 ;
+; It speaks German on a Windows whose language is German, and English
+; elsewhere, as Windows chooses for it: the pages are NSIS's own
+; translations, its messages the LangStrings below. This file is UTF-8
+; (makensis -INPUTCHARSET UTF8).
+;
 ; Neither the installer nor the uninstaller acts while Compare runs: a file
 ; in use could not be replaced or removed, and a half-done job would be left.
 ; They ask the user to close it, or, silent, change nothing and exit with 3.
@@ -64,7 +69,26 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is for every language but the others.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+
+LangString Running ${LANG_ENGLISH} "${PRODUCT} is running. Close it, then choose Retry."
+LangString Running ${LANG_GERMAN} "${PRODUCT} läuft. Schließen Sie es, und wählen Sie dann „Wiederholen“."
+LangString CloseThenRetry ${LANG_ENGLISH} "Close every program that may use them, then try again."
+LangString CloseThenRetry ${LANG_GERMAN} "Schließen Sie alle Programme, die sie verwenden könnten, und versuchen Sie es dann erneut."
+LangString NotInProgramFiles ${LANG_ENGLISH} "${PRODUCT} installs into $PROGRAMFILES64 only, which other users cannot change; $INSTDIR is not in it."
+LangString NotInProgramFiles ${LANG_GERMAN} "${PRODUCT} wird nur in $PROGRAMFILES64 installiert, das andere Benutzer nicht ändern können; $INSTDIR liegt nicht darin."
+LangString InstalledOutside ${LANG_ENGLISH} "The installed version in $5 lies outside $PROGRAMFILES64, where other users may have changed its uninstaller. Remove that folder and its entry in Apps & features first."
+LangString InstalledOutside ${LANG_GERMAN} "Die installierte Version in $5 liegt außerhalb von $PROGRAMFILES64, wo andere Benutzer ihr Deinstallationsprogramm geändert haben könnten. Entfernen Sie zuerst diesen Ordner und seinen Eintrag unter „Apps & Features“."
+LangString Removing ${LANG_ENGLISH} "Removing the installed version from $1"
+LangString Removing ${LANG_GERMAN} "Die installierte Version wird aus $1 entfernt"
+LangString NotRemoved ${LANG_ENGLISH} "The installed version in $1 could not be removed."
+LangString NotRemoved ${LANG_GERMAN} "Die installierte Version in $1 konnte nicht entfernt werden."
+LangString NotWritten ${LANG_ENGLISH} "Some files could not be written to $INSTDIR."
+LangString NotWritten ${LANG_GERMAN} "Einige Dateien konnten nicht nach $INSTDIR geschrieben werden."
+LangString NotDeleted ${LANG_ENGLISH} "Some files could not be removed from $INSTDIR."
+LangString NotDeleted ${LANG_GERMAN} "Einige Dateien konnten nicht aus $INSTDIR entfernt werden."
 
 ; Waits, asking, until Compare no longer runs; silent, or cancelled, quits
 ; with EXIT_RUNNING, having changed nothing.
@@ -76,7 +100,7 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
         ${EndIf}
         System::Call 'kernel32::CloseHandle(p r0)'
         ${If} ${Silent}
-        ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." IDCANCEL`
+        ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDCANCEL`
             SetErrorLevel ${EXIT_RUNNING}
             Quit
         ${EndIf}
@@ -88,7 +112,7 @@ VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 !macro FailIfErrors what
     ${If} ${Errors}
         SetErrorLevel ${EXIT_FAILED}
-        MessageBox MB_OK|MB_ICONSTOP "${what} Close every program that may use them, then try again." /SD IDOK
+        MessageBox MB_OK|MB_ICONSTOP "${what} $(CloseThenRetry)" /SD IDOK
         Abort "${what}"
     ${EndIf}
 !macroend
@@ -142,8 +166,8 @@ Section "Install"
     !insertmacro InProgramFiles "$INSTDIR"
     ${If} $0 != 1
         SetErrorLevel ${EXIT_FAILED}
-        MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} installs into $PROGRAMFILES64 only, which other users cannot change; $INSTDIR is not in it." /SD IDOK
-        Abort "$INSTDIR is not in $PROGRAMFILES64"
+        MessageBox MB_OK|MB_ICONSTOP "$(NotInProgramFiles)" /SD IDOK
+        Abort "$(NotInProgramFiles)"
     ${EndIf}
 
     ; A version already installed is uninstalled first, by its own
@@ -156,21 +180,21 @@ Section "Install"
         !insertmacro InProgramFiles "$5"
         ${If} $0 != 1
             SetErrorLevel ${EXIT_FAILED}
-            MessageBox MB_OK|MB_ICONSTOP "The installed version in $5 lies outside $PROGRAMFILES64, where other users may have changed its uninstaller. Remove that folder and its entry in Apps & features first." /SD IDOK
-            Abort "the installed version is outside $PROGRAMFILES64"
+            MessageBox MB_OK|MB_ICONSTOP "$(InstalledOutside)" /SD IDOK
+            Abort "$(InstalledOutside)"
         ${EndIf}
     ${EndIf}
     StrCpy $1 $5
     ${If} $1 != ""
     ${AndIf} ${FileExists} "$1\Uninstall.exe"
-        DetailPrint "Removing the installed version from $1"
+        DetailPrint "$(Removing)"
         ClearErrors
         ExecWait '"$1\Uninstall.exe" /S _?=$1' $2
         ${If} ${Errors}
         ${OrIf} $2 != 0
             SetErrors
         ${EndIf}
-        !insertmacro FailIfErrors "The installed version in $1 could not be removed."
+        !insertmacro FailIfErrors "$(NotRemoved)"
         Delete "$1\Uninstall.exe"
         RMDir "$1"
     ${EndIf}
@@ -188,7 +212,7 @@ Section "Install"
     !insertmacro InstallFiles
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
-    !insertmacro FailIfErrors "Some files could not be written to $INSTDIR."
+    !insertmacro FailIfErrors "$(NotWritten)"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -212,7 +236,7 @@ Section "Uninstall"
     ; lost. The entry goes only once the files have.
     ClearErrors
     !insertmacro RemoveFiles
-    !insertmacro FailIfErrors "Some files could not be removed from $INSTDIR."
+    !insertmacro FailIfErrors "$(NotDeleted)"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     ; The folders the installation made above its own, while empty.

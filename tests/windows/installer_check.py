@@ -16,7 +16,9 @@ In a private wine prefix on the test's own X server:
     and exit with 3; closed, both succeed;
   - an installation into a folder of the user's choosing in Program Files
     leaves nothing, not even the folders made for it, when uninstalled;
-  - one into a folder outside Program Files is refused (exit 2).
+  - one into a folder outside Program Files is refused (exit 2);
+  - its pages and its own messages are German on a German Windows and
+    English on an English one, chosen without asking.
     installer_check.py DIST VERSION OLDER_SETUP_EXE PUBLISHER
 Every wait has a deadline; every process started is stopped at the end.
 """
@@ -41,6 +43,8 @@ UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 UNINSTALL_KEY = UNINSTALL_KEYS + r"\Compare"
 EXIT_FAILED = 2
 EXIT_RUNNING = 3
+# The installer's window as NSIS names it in each language.
+SETUP_CAPTIONS = {"en_US.UTF-8": "Compare Setup", "de_DE.UTF-8": "Installation von Compare"}
 
 
 def compare_typed(wine, locale, first, second, expected_words, box_words=None, program=PROGRAM):
@@ -181,6 +185,38 @@ def while_running(wine, setup, failures):
         failures.append(f"the installer over a closed Compare exited with {code}")
 
 
+def in_the_system_language(wine, setup, failures):
+    """The installer's window and its message while Compare runs, in the
+    language of the Windows it runs on."""
+    captions = list(SETUP_CAPTIONS.values())
+    for locale, caption in SETUP_CAPTIONS.items():
+        process = wine.start(setup, locale=locale)
+        shown = wait_for("the installer's window", lambda: [name for name in captions if windows_named(name)],
+                         deadline=SLOW)
+        if shown != [caption]:
+            failures.append(f"in {locale}, the installer's window is titled {shown}, expected {caption!r}")
+        # Cancel, and Yes to the question whether to quit.
+        window = windows_named(shown[0])[0]
+        run(["xdotool", "windowactivate", "--sync", window])
+        key("Escape")
+        wait_for("the question whether to quit", lambda: len(windows_named(shown[0])) > 1 or process.poll() is not None)
+        key("Return")
+        wait_for("the installer to end", lambda: process.poll() is not None, deadline=SLOW)
+    # Its own message, while Compare runs, in German.
+    program = wine.start(r"C:\Tools\Compare.exe", locale="de_DE.UTF-8")
+    window = main_window(deadline=SLOW)
+    setup_process = wine.start(setup, locale="de_DE.UTF-8")
+    box = wait_for("the installer's message that Compare runs", lambda: windows_named(SETUP_CAPTIONS["de_DE.UTF-8"]),
+                   deadline=SLOW)[0]
+    wait_to_read(box, ["Sie", "dann"], "the installer's German message that Compare runs")
+    run(["xdotool", "windowactivate", "--sync", box])
+    key("Escape")  # Cancel
+    wait_for("the installer to end", lambda: setup_process.poll() is not None, deadline=SLOW)
+    if setup_process.returncode != EXIT_RUNNING:
+        failures.append(f"the installer cancelled beside a running Compare exited with {setup_process.returncode}")
+    close_with_alt_f4(program, window, deadline=SLOW, openbox=False)
+
+
 def uninstaller_copies():
     """The uninstallers running from the temporary folder they copy
     themselves to (~nsu...)."""
@@ -277,6 +313,9 @@ class InstallerCheck(unittest.TestCase):
                 self.failures.append(f"/D={outside} exited with {code}, expected {EXIT_FAILED}")
             if os.path.exists(self.wine.path(r"C:\Apps")) or self.wine.registry(UNINSTALL_KEY) is not None:
                 self.failures.append(f"/D={outside} installed something")
+
+    def test_11_in_the_system_language(self):
+        in_the_system_language(self.wine, self.setup, self.failures)
 
 
 if __name__ == "__main__":
