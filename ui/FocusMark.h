@@ -4,10 +4,20 @@
 // Controls whose keyboard focus can always be seen, whatever the style.
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 
-// Draws a dotted frame inside itself while it has the focus. Fusion draws a
+// What shows a control's state must stand out this much from what is beside
+// it (WCAG 2.2, 1.4.11, non-text contrast).
+inline constexpr double kVisibleContrast = 3.0;
+
+// WCAG 2.2's contrast ratio of two colours, from 1 (the same) to 21 (black
+// and white), by their relative luminance.
+double ContrastRatio(QColor a, QColor b);
+
+// Draws a dotted frame inside itself while it has the focus, clear of its
+// edge, where Windows 11 draws a default button's frame. Fusion draws a
 // default button the same with and without the focus, and the light Windows
 // 11 look changes a few pixels only: without a mark of its own, a keyboard
 // user cannot tell that Enter or Space would press it.
@@ -22,7 +32,9 @@ protected:
 };
 
 // Draws a line in the highlight colour inside its frame while it has the
-// focus. The Windows 10 look, drawn without Windows' themes (as under wine,
+// focus, or in the text colour where the highlight would not stand out from
+// the box (Windows 11's dark look, without an accent colour, has a black
+// highlight). The Windows 10 look, drawn without Windows' themes (as under wine,
 // or with the classic theme), shows a focused box by its caret alone.
 class FocusMarkLineEdit : public QLineEdit {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include "Deadlines.h"
 #include "Expected.h"
+#include "FocusMark.h"
+#include "TApplication.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -637,13 +639,43 @@ void TestForm1::focusIsVisibleOnEveryControl_data()
         if (!available.contains(style, Qt::CaseInsensitive))
             continue;
         QTest::addRow("%s light", qPrintable(style)) << style << false;
-        QTest::addRow("%s dark", qPrintable(style)) << style << true;
+        // Windows 10's look has no dark palette.
+        if (style != QLatin1String("windowsvista"))
+            QTest::addRow("%s dark", qPrintable(style)) << style << true;
     }
 }
 
+namespace {
+
+// How many pixels show that a control has the focus: those that, focused,
+// stand out 3:1 from what they were without the focus and from some
+// unchanged pixel next to them, what is beside the mark.
+int MarkingPixels(const QImage& with, const QImage& without)
+{
+    const auto changed = [&](int x, int y) { return with.pixel(x, y) != without.pixel(x, y); };
+    int marking = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (ContrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) < kVisibleContrast)
+                continue;
+            const QPoint beside[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            marking += std::any_of(std::begin(beside), std::end(beside), [&](QPoint p) {
+                return with.valid(p) && !changed(p.x(), p.y())
+                       && ContrastRatio(with.pixelColor(x, y), with.pixelColor(p)) >= kVisibleContrast;
+            });
+        }
+    }
+    return marking;
+}
+
+} // namespace
+
 // Every control the keyboard reaches shows that it has the focus: drawn
-// with the focus and drawn while the focus is elsewhere, it differs in at
-// least a quarter of the pixels of its outline.
+// with the focus and drawn while the focus is elsewhere, at least a quarter
+// as many pixels as its outline has mark the focus, each standing out 3:1
+// from what it was and from what is beside it.
+// Dark is the look's own dark palette: Windows' own on Windows, else the
+// program's.
 void TestForm1::focusIsVisibleOnEveryControl()
 {
     QFETCH(QString, style);
@@ -651,10 +683,17 @@ void TestForm1::focusIsVisibleOnEveryControl()
     std::unique_ptr<QStyle> look(QStyleFactory::create(style));
     QVERIFY(look);
     const QPalette saved = form_->palette();
-    if (dark) {
-        QPalette shade(QColor(0x3a, 0x3a, 0x3a), QColor(0x24, 0x24, 0x24));
-        form_->setPalette(shade);
-    }
+#ifdef Q_OS_WIN
+    // Windows' own palette, light or dark as the app mode was when the
+    // program started: form_tests_dark starts it dark.
+    constexpr int kHalfLight = 128;
+    const bool startedDark = QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight;
+    if (dark != startedDark)
+        QSKIP(dark ? "started in the light app mode (form_tests_dark starts in the dark)" : "started in the dark app mode");
+#else
+    if (dark)
+        form_->setPalette(TApplication::darkPalette());
+#endif
     form_->setStyle(look.get());
     for (QWidget* w : form_->findChildren<QWidget*>())
         w->setStyle(look.get());
@@ -668,13 +707,20 @@ void TestForm1::focusIsVisibleOnEveryControl()
         QTRY_VERIFY_WITH_TIMEOUT(control->hasFocus(), deadline::Settles());
         const QImage with = control->grab().toImage();
         QCOMPARE(with.size(), without.size());
+        with.save(QStringLiteral("DBG-%1-%2-%3-with.png").arg(style).arg(dark).arg(control->objectName()));
+        without.save(QStringLiteral("DBG-%1-%2-%3-without.png").arg(style).arg(dark).arg(control->objectName()));
         int differing = 0;
         for (int y = 0; y < with.height(); ++y)
             for (int x = 0; x < with.width(); ++x)
                 differing += with.pixel(x, y) != without.pixel(x, y);
+        const int marking = MarkingPixels(with, without);
         const int outline = 2 * (with.width() + with.height());
-        QVERIFY2(differing * 4 >= outline,
-            qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(control->objectName()).arg(differing).arg(outline)));
+        QVERIFY2(marking * 4 >= outline,
+            qPrintable(QStringLiteral("%1: %2 pixels show the focus, standing out 3:1, of %3 in its outline (%4 change)")
+                    .arg(control->objectName())
+                    .arg(marking)
+                    .arg(outline)
+                    .arg(differing)));
     }
     form_->setStyle(nullptr);
     for (QWidget* w : form_->findChildren<QWidget*>())
