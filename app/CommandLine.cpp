@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 
 #include "Platform.h"
-#include "TApplication.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +11,13 @@
 #include <QStringList>
 
 #include <algorithm>
+
+QString ProgramName(const QString& executable)
+{
+    const QString name = QFileInfo(executable).fileName();
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
 
 namespace {
 
@@ -95,7 +101,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     char* nameAlone[] = {name.data(), nullptr};
     int one = 1;
     QCoreApplication application(one, nameAlone);
-    QCoreApplication::setApplicationName(TApplication::titleFromExecutable(QCoreApplication::applicationFilePath()));
+    QCoreApplication::setApplicationName(ProgramName(QCoreApplication::applicationFilePath()));
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     // The version as GNU's conventions give it: name and version, then
     // copyright and licence.

@@ -10,6 +10,11 @@
 
 #include <optional>
 
+// The program's name, as its window titles and messages give it: the
+// executable's file name without its directory, cut at the first ".",
+// every character after the first in lower case. Known before Qt starts.
+QString ProgramName(const QString& executable);
+
 // Shows the help or the version (on standard output) when asked for and
 // returns the exit code; returns nothing otherwise. Needs no display, so it
 // runs before the application object exists. Every other argument is left

@@ -5,7 +5,6 @@
 
 #include "CommandLine.h"
 #include "Platform.h"
-#include "TApplication.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -162,7 +161,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
 {
-    state.program = TApplication::titleFromExecutable(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
+    state.program = ProgramName(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
     for (int i = 0; i < argc; ++i)
         state.arguments << QString::fromLocal8Bit(argv[i]);
     state.requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");

@@ -3,7 +3,8 @@
 
 // What differs from one system to another, behind one interface: each
 // system has a file of its own (Platform_win.cpp, Platform_unix.cpp,
-// Platform_mac.cpp, and Platform_posix.cpp for what the last two share).
+// Platform_mac.cpp), and Platform_defaults.cpp holds the defaults of every
+// system but Windows, which the last two share.
 #pragma once
 
 #include <QString>

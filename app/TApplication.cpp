@@ -3,23 +3,22 @@
 
 #include "TApplication.h"
 
+#include "CommandLine.h"
 #include "ErrorBox.h"
 #include "Platform.h"
 
 #include <compare/CompareNumbers.h>
 
-#include <QFileInfo>
 #include <QIcon>
-#include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QWidget>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), colorScheme_(*this)
 {
     // Only the application name: a display name would be appended to every
     // window title.
-    setApplicationName(titleFromExecutable(applicationFilePath()));
+    setApplicationName(ProgramName(applicationFilePath()));
     // Lets desktops match the window to its launcher entry and icon.
     setDesktopFileName(QStringLiteral(COMPARE_APP_ID));
     QIcon icon;
@@ -28,55 +27,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setWindowIcon(icon);
     readDecimalSeparator();
     WatchRegionalSettings(*this);
-    WatchColorScheme(*this, [this](ColorScheme scheme) { followColorScheme(scheme); });
-}
-
-void TApplication::followColorScheme(ColorScheme scheme)
-{
-    constexpr int kLightest = 255;
-    const bool platformIsLight = palette().color(QPalette::Window).lightness() > kLightest / 2;
-    if (scheme == ColorScheme::Dark && !darkPaletteSet_ && platformIsLight) {
-        setPalette(darkPalette());
-        darkPaletteSet_ = true;
-    } else if (scheme != ColorScheme::Dark && darkPaletteSet_) {
-        setPalette(QPalette()); // nothing of ours: the platform's colours again
-        darkPaletteSet_ = false;
-    }
-}
-
-QPalette TApplication::darkPalette()
-{
-    const QColor window(0x24, 0x24, 0x24);
-    const QColor view(0x1e, 0x1e, 0x1e);
-    const QColor button(0x3a, 0x3a, 0x3a);
-    const QColor text(0xff, 0xff, 0xff);
-    const QColor dimmed(0x91, 0x91, 0x91);
-    const QColor accent(0x35, 0x84, 0xe4);
-    QPalette dark(button, window); // the bevels' shades follow the button's
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool disabled = group == QPalette::Disabled;
-        dark.setColor(group, QPalette::Window, window);
-        dark.setColor(group, QPalette::Base, view);
-        dark.setColor(group, QPalette::AlternateBase, window);
-        dark.setColor(group, QPalette::Button, button);
-        dark.setColor(group, QPalette::WindowText, disabled ? dimmed : text);
-        dark.setColor(group, QPalette::Text, disabled ? dimmed : text);
-        dark.setColor(group, QPalette::ButtonText, disabled ? dimmed : text);
-        dark.setColor(group, QPalette::PlaceholderText, dimmed);
-        dark.setColor(group, QPalette::Highlight, disabled ? button : accent);
-        dark.setColor(group, QPalette::HighlightedText, text);
-        dark.setColor(group, QPalette::ToolTipBase, window);
-        dark.setColor(group, QPalette::ToolTipText, text);
-        dark.setColor(group, QPalette::Link, QColor(0x78, 0xae, 0xed));
-    }
-    return dark;
-}
-
-QString TApplication::titleFromExecutable(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
-    return stem.left(1) + stem.mid(1).toLower();
 }
 
 QString TApplication::errorBoxText(const QString& message)

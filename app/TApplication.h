@@ -5,6 +5,7 @@
 // that reports errors.
 #pragma once
 
+#include "ColorScheme.h"
 #include "ErrorBox.h"
 #include "ErrorReporter.h"
 #include "Platform.h"
@@ -27,9 +28,6 @@ public:
     // for them is enough.
     void reportError(const QString& message) noexcept override;
 
-    // The executable's file name without its directory, cut at the first
-    // ".", every character after the first in lower case.
-    static QString titleFromExecutable(const QString& path);
     // A message as the error box shows it: with a final "." unless it is
     // empty or already ends in "." or a character that sorts before it.
     // Messages are written without their full stop, as the platform's own
@@ -37,13 +35,8 @@ public:
     // own (most of which sort before ".") is shown as it is.
     static QString errorBoxText(const QString& message);
 
-    // Light or dark, as the desktop asks (Platform.h): dark colours where it
-    // asks for dark and the platform's own colours are light (GNOME's); a
-    // desktop that gives dark colours of its own (KDE) keeps them, and light
-    // or no preference brings back the platform's colours exactly.
-    void followColorScheme(ColorScheme scheme);
-    // The dark colours: GNOME's own (Adwaita's dark style).
-    static QPalette darkPalette();
+    // Light or dark, as the desktop asks (ColorScheme.h).
+    void followColorScheme(ColorScheme scheme) { colorScheme_.follow(scheme); }
 
 protected:
     bool event(QEvent* event) override;
@@ -53,5 +46,5 @@ private:
     void showErrorBox(const QString& message, std::optional<ErrorBox::Quoted> quoted);
 
     bool showingBox_ = false;
-    bool darkPaletteSet_ = false;
+    ColorSchemeFollower colorScheme_;
 };

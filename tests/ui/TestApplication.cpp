@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The application object: title rule, error box, separator, icon.
+#include "CommandLine.h"
 #include "Deadlines.h"
 #include "ErrorBox.h"
 #include "Expected.h"
@@ -194,7 +195,7 @@ void TestApplication::titleRule()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::titleFromExecutable(path), title);
+    QCOMPARE(ProgramName(path), title);
 }
 
 void TestApplication::fullStopRule_data()
@@ -792,7 +793,7 @@ void TestApplication::darkWhereTheDesktopAsksForDark()
     QTRY_VERIFY_WITH_TIMEOUT(MeanGrey(*form_) > 160, deadline::Settles());
 
     // A desktop with dark colours of its own keeps them.
-    QPalette own = TApplication::darkPalette();
+    QPalette own = DarkPalette();
     own.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
     QApplication::setPalette(own);
     App()->followColorScheme(ColorScheme::Dark);

@@ -692,7 +692,7 @@ void TestForm1::focusIsVisibleOnEveryControl()
         QSKIP(dark ? "started in the light app mode (form_tests_dark starts in the dark)" : "started in the dark app mode");
 #else
     if (dark)
-        form_->setPalette(TApplication::darkPalette());
+        form_->setPalette(DarkPalette());
 #endif
     form_->setStyle(look.get());
     for (QWidget* w : form_->findChildren<QWidget*>())

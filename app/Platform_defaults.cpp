@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Compare developers
 // SPDX-License-Identifier: MIT
 
-// What Unix-like systems share, macOS included: a window shows as asked, the
-// command line's words go to the standard streams, and no installer needs
-// to know the program runs.
+// The defaults of every system but Windows, macOS included: a window shows
+// as asked, the command line's words go to the standard streams, and no
+// installer needs to know the program runs.
 #include "Platform.h"
 
 #include <QApplication>
