@@ -97,9 +97,9 @@ QStringList AskedPlatforms()
 bool NoneOfTheAskedThere(const QStringList& available)
 {
     const QStringList asked = AskedPlatforms();
-    return !available.isEmpty() && !asked.isEmpty() && std::none_of(asked.cbegin(), asked.cend(), [&](const QString& name) {
-        return available.contains(name, Qt::CaseInsensitive);
-    });
+    return !available.isEmpty() && !asked.isEmpty()
+           && std::none_of(asked.cbegin(), asked.cend(),
+               [&](const QString& name) { return available.contains(name, Qt::CaseInsensitive); });
 }
 
 // The platforms built into the program, where Qt is linked statically (as
@@ -112,7 +112,8 @@ QStringList BuiltInPlatforms()
         const QJsonObject metaData = plugin.metaData();
         if (!metaData.value(QLatin1String("IID")).toString().startsWith(platformInterface))
             continue;
-        for (const QJsonValue key : metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+        for (const QJsonValue key :
+            metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
             keys << key.toString();
     }
     return keys;

@@ -38,9 +38,10 @@ void FocusMarkButton::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     // Where the style itself would put a focus frame, in the button's text
     // colour: as plain to see in a dark look as in a light one.
-    const QRect frame = style()
-                            ->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this)
-                            .intersected(rect().adjusted(kInsideTheEdge, kInsideTheEdge, -kInsideTheEdge, -kInsideTheEdge));
+    const QRect frame =
+        style()
+            ->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this)
+            .intersected(rect().adjusted(kInsideTheEdge, kInsideTheEdge, -kInsideTheEdge, -kInsideTheEdge));
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));

@@ -689,7 +689,8 @@ void TestForm1::focusIsVisibleOnEveryControl()
     constexpr int kHalfLight = 128;
     const bool startedDark = QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight;
     if (dark != startedDark)
-        QSKIP(dark ? "started in the light app mode (form_tests_dark starts in the dark)" : "started in the dark app mode");
+        QSKIP(dark ? "started in the light app mode (form_tests_dark starts in the dark)"
+                   : "started in the dark app mode");
 #else
     if (dark)
         form_->setPalette(DarkPalette());
@@ -716,7 +717,8 @@ void TestForm1::focusIsVisibleOnEveryControl()
         const int marking = MarkingPixels(with, without);
         const int outline = 2 * (with.width() + with.height());
         QVERIFY2(marking * 4 >= outline,
-            qPrintable(QStringLiteral("%1: %2 pixels show the focus, standing out 3:1, of %3 in its outline (%4 change)")
+            qPrintable(
+                QStringLiteral("%1: %2 pixels show the focus, standing out 3:1, of %3 in its outline (%4 change)")
                     .arg(control->objectName())
                     .arg(marking)
                     .arg(outline)
