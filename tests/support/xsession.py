@@ -88,7 +88,19 @@ class Session:
         self.processes.append(process)
         return process
 
+    def private_runtime(self):
+        """A runtime folder (XDG_RUNTIME_DIR) of the session's own, for it and
+        for what its session bus starts. The accessibility bus puts its
+        socket there; without one it is the same path for every session of
+        this user (~/.cache/at-spi/bus), and the first test to end removes
+        the socket of the others running beside it."""
+        runtime = self.folder()
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        if os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            run(["dbus-update-activation-environment", f"XDG_RUNTIME_DIR={runtime}"])
+
     def start_x(self, window_manager=True):
+        self.private_runtime()
         # Without a cookie, Xvfb takes every local client, another user's
         # keystrokes too. The display's number is known only once the server
         # runs, so the entry is one for any display.
