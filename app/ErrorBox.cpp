@@ -3,11 +3,12 @@
 
 #include "ErrorBox.h"
 
+#include "ErrorBoxAccessibility.h"
+#include "MessageView.h"
 #include "Platform.h"
 #include "ScreenReader.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAccessibleEvent>
 #include <QClipboard>
 #include <QGridLayout>
@@ -151,43 +152,6 @@ QString DrawnQuote(QString text)
     return text;
 }
 
-// The message as spoken and as drawn, and positions in one and the other:
-// the drawn one has an isolate's two marks around the quoted text.
-class MessageText {
-public:
-    MessageText(const QString& message, std::optional<ErrorBox::Quoted> quoted) : spoken_(SpokenText(message))
-    {
-        if (!quoted) {
-            drawn_ = spoken_;
-            return;
-        }
-        start_ = quoted->at;
-        end_ = quoted->at + quoted->size;
-        drawn_ = spoken_.left(start_) + kFirstStrongIsolate + DrawnQuote(spoken_.mid(start_, quoted->size))
-                 + kPopDirectionalIsolate + spoken_.mid(end_);
-    }
-
-    const QString& spoken() const { return spoken_; }
-    const QString& drawn() const { return drawn_; }
-
-    int drawnPosition(int spoken) const
-    {
-        if (start_ < 0)
-            return spoken;
-        return spoken + (spoken >= start_ ? 1 : 0) + (spoken >= end_ ? 1 : 0);
-    }
-    int spokenPosition(int drawn) const
-    {
-        if (start_ < 0)
-            return drawn;
-        return drawn - (drawn > start_ ? 1 : 0) - (drawn > end_ + 1 ? 1 : 0);
-    }
-
-private:
-    QString spoken_, drawn_;
-    qsizetype start_ = -1, end_ = -1;
-};
-
 QTextOption::WrapMode WrapFor(const QString& text)
 {
     qsizetype run = 0;
@@ -199,213 +163,103 @@ QTextOption::WrapMode WrapFor(const QString& text)
     return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
-// The message, read-only, wrapped between words or, in a long run, between
-// any two characters; nothing is inserted and no character is split.
-class MessageView : public QPlainTextEdit {
-    Q_OBJECT
+} // namespace
 
-public:
-    explicit MessageView(MessageText text, QWidget* parent) : QPlainTextEdit(parent), text_(std::move(text))
-    {
-        const QString& shown = text_.drawn();
-        setObjectName(QStringLiteral("ErrorMessage"));
-        setReadOnly(true);
-        setFrameShape(QFrame::NoFrame);
-        setWordWrapMode(WrapFor(shown));
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        // Drawn like a message, not like an input box.
-        QPalette shade = palette();
-        shade.setColor(QPalette::Base, shade.color(QPalette::Window));
-        setPalette(shade);
-        // Filled before the view takes it: a view filling its own document
-        // tells screen readers the drawn form as the text inserted, where
-        // they are to hear the text as typed, as the view's name and Text
-        // interface give it; that is told once it is in.
-        auto* filled = new QTextDocument(this);
-        filled->setDocumentLayout(new QPlainTextDocumentLayout(filled));
-        filled->setDefaultFont(font());
-        // The message is a German sentence around the text that was typed:
-        // laid out left to right whatever that text starts with, which keeps
-        // its own direction inside it.
-        QTextOption option = document()->defaultTextOption();
-        option.setTextDirection(Qt::LeftToRight);
-        filled->setDefaultTextOption(option);
-        filled->setPlainText(shown);
-        setDocument(filled);
-        QAccessibleTextInsertEvent inserted(this, 0, text_.spoken());
-        QAccessible::updateAccessibility(&inserted);
-    }
-
-    const MessageText& text() const { return text_; }
-
-    // The width the longest line wants and the height the wrapped text then
-    // takes, within the given bounds.
-    QSize fittingSize(const QSize& bounds) const
-    {
-        const QFontMetrics metrics(font());
-        const int margins = 2 * qCeil(document()->documentMargin()) + kWrapSlack;
-        const QStringList lines = text_.drawn().split(QLatin1Char('\n'));
-        int natural = metrics.averageCharWidth() * kNarrowestInCharacters;
-        for (const QString& line : lines) {
-            natural = std::max(natural, metrics.horizontalAdvance(line.left(kMeasuredLine)) + margins);
-            if (natural >= bounds.width())
-                break;
-        }
-        int width = std::min(natural, bounds.width());
-        // Rows counted as if the scroll bar took its share: should the view
-        // show it for a moment while it settles, the text still fits, and
-        // the bar goes again.
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        int height = margins + textHeight(lines, width - margins - scrollBar, bounds.height());
-        if (height > bounds.height()) {
-            // Too tall: the scroll bar takes its share of the width.
-            width = std::min(width + scrollBar, bounds.width());
-            height = bounds.height();
-        }
-        return {width, height};
-    }
-
-private:
-    // The wrapped height of the lines at this width, counted no further than
-    // the limit: a long message is never laid out just to be measured. Rows
-    // are placed as QPlainTextDocumentLayout::layoutBlock() places them, with
-    // the document's own text option (wrap mode, direction) and the font's
-    // leading.
-    int textHeight(const QStringList& lines, int width, int limit) const
-    {
-        const QTextOption option = document()->defaultTextOption();
-        qreal height = 0;
-        for (const QString& line : lines) {
-            QTextLayout layout(line, font());
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine row = layout.createLine(); row.isValid() && height <= limit; row = layout.createLine()) {
-                row.setLeadingIncluded(true);
-                row.setLineWidth(width);
-                height += row.height();
-                if (row.leading() < 0)
-                    height += qCeil(row.leading());
-            }
-            layout.endLayout();
-            if (height > limit)
-                break;
-        }
-        return qCeil(height);
-    }
-
-    MessageText text_;
-};
-
-// To a screen reader the box is an alert and the message its text, which
-// it reads out when the box opens.
-class ErrorBoxAccessible : public QAccessibleWidget {
-public:
-    explicit ErrorBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
-};
-
-// The message as a label that is also text: its name for the reader that
-// speaks the box as it opens, its Text interface for reading it by character,
-// word or line, as far as it goes.
-class MessageAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit MessageAccessible(MessageView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return spoken();
-        return QAccessibleWidget::text(t);
-    }
-
-    QString text(int startOffset, int endOffset) const override
-    {
-        return spoken().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(spoken().size()); }
-
-    int cursorPosition() const override { return spokenPosition(view()->textCursor().position()); }
-    void setCursorPosition(int position) override { select(position, position); }
-    int selectionCount() const override { return view()->textCursor().hasSelection() ? 1 : 0; }
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
-    {
-        const QTextCursor cursor = view()->textCursor();
-        const bool exists = selectionIndex == 0 && cursor.hasSelection();
-        *startOffset = exists ? spokenPosition(cursor.selectionStart()) : 0;
-        *endOffset = exists ? spokenPosition(cursor.selectionEnd()) : 0;
-    }
-    void addSelection(int startOffset, int endOffset) override { select(startOffset, endOffset); }
-    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
-    {
-        select(startOffset, endOffset);
-    }
-    void removeSelection(int /*selectionIndex*/) override { setCursorPosition(cursorPosition()); }
-
-    QRect characterRect(int offset) const override
-    {
-        QTextCursor cursor(view()->document());
-        const int drawn = drawnPosition(std::clamp(offset, 0, characterCount()));
-        cursor.setPosition(drawn);
-        QRect rect = view()->cursorRect(cursor);
-        if (offset < characterCount())
-            rect.setWidth(view()->fontMetrics().horizontalAdvance(view()->text().drawn().at(drawn)));
-        return {view()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return spokenPosition(view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position());
-    }
-    void scrollToSubstring(int startIndex, int /*endIndex*/) override
-    {
-        setCursorPosition(startIndex);
-        view()->ensureCursorVisible();
-    }
-    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override
-    {
-        // One run of plain text.
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-private:
-    MessageView* view() const { return static_cast<MessageView*>(widget()); }
-    const QString& spoken() const { return view()->text().spoken(); }
-    int drawnPosition(int spoken) const { return view()->text().drawnPosition(spoken); }
-    int spokenPosition(int drawn) const { return view()->text().spokenPosition(drawn); }
-
-    void select(int anchor, int position)
-    {
-        QTextCursor cursor = view()->textCursor();
-        cursor.setPosition(drawnPosition(std::clamp(anchor, 0, characterCount())));
-        cursor.setPosition(drawnPosition(std::clamp(position, 0, characterCount())), QTextCursor::KeepAnchor);
-        view()->setTextCursor(cursor);
-    }
-};
-
-QAccessibleInterface* ErrorBoxAccessibleFactory(const QString& /*className*/, QObject* object)
+MessageText::MessageText(const QString& message, std::optional<ErrorBox::Quoted> quoted) : spoken_(SpokenText(message))
 {
-    if (auto* view = qobject_cast<MessageView*>(object))
-        return new MessageAccessible(view);
-    if (auto* box = qobject_cast<ErrorBox*>(object))
-        return new ErrorBoxAccessible(box);
-    return nullptr;
+    if (!quoted) {
+        drawn_ = spoken_;
+        return;
+    }
+    start_ = quoted->at;
+    end_ = quoted->at + quoted->size;
+    drawn_ = spoken_.left(start_) + kFirstStrongIsolate + DrawnQuote(spoken_.mid(start_, quoted->size))
+             + kPopDirectionalIsolate + spoken_.mid(end_);
 }
 
-} // namespace
+MessageView::MessageView(MessageText text, QWidget* parent) : QPlainTextEdit(parent), text_(std::move(text))
+{
+    const QString& shown = text_.drawn();
+    setObjectName(QStringLiteral("ErrorMessage"));
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setWordWrapMode(WrapFor(shown));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Drawn like a message, not like an input box.
+    QPalette shade = palette();
+    shade.setColor(QPalette::Base, shade.color(QPalette::Window));
+    setPalette(shade);
+    // Filled before the view takes it: a view filling its own document
+    // tells screen readers the drawn form as the text inserted, where
+    // they are to hear the text as typed, as the view's name and Text
+    // interface give it; that is told once it is in.
+    auto* filled = new QTextDocument(this);
+    filled->setDocumentLayout(new QPlainTextDocumentLayout(filled));
+    filled->setDefaultFont(font());
+    // The message is a German sentence around the text that was typed:
+    // laid out left to right whatever that text starts with, which keeps
+    // its own direction inside it.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    filled->setDefaultTextOption(option);
+    filled->setPlainText(shown);
+    setDocument(filled);
+    QAccessibleTextInsertEvent inserted(this, 0, text_.spoken());
+    QAccessible::updateAccessibility(&inserted);
+}
+
+QSize MessageView::fittingSize(const QSize& bounds) const
+{
+    const QFontMetrics metrics(font());
+    const int margins = 2 * qCeil(document()->documentMargin()) + kWrapSlack;
+    const QStringList lines = text_.drawn().split(QLatin1Char('\n'));
+    int natural = metrics.averageCharWidth() * kNarrowestInCharacters;
+    for (const QString& line : lines) {
+        natural = std::max(natural, metrics.horizontalAdvance(line.left(kMeasuredLine)) + margins);
+        if (natural >= bounds.width())
+            break;
+    }
+    int width = std::min(natural, bounds.width());
+    // Rows counted as if the scroll bar took its share: should the view
+    // show it for a moment while it settles, the text still fits, and
+    // the bar goes again.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int height = margins + textHeight(lines, width - margins - scrollBar, bounds.height());
+    if (height > bounds.height()) {
+        // Too tall: the scroll bar takes its share of the width.
+        width = std::min(width + scrollBar, bounds.width());
+        height = bounds.height();
+    }
+    return {width, height};
+}
+
+int MessageView::textHeight(const QStringList& lines, int width, int limit) const
+{
+    const QTextOption option = document()->defaultTextOption();
+    qreal height = 0;
+    for (const QString& line : lines) {
+        QTextLayout layout(line, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid() && height <= limit; row = layout.createLine()) {
+            row.setLeadingIncluded(true);
+            row.setLineWidth(width);
+            height += row.height();
+            if (row.leading() < 0)
+                height += qCeil(row.leading());
+        }
+        layout.endLayout();
+        if (height > limit)
+            break;
+    }
+    return qCeil(height);
+}
 
 ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent, std::optional<Quoted> quoted)
     : QDialog(parent), message_(message)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(ErrorBoxAccessibleFactory), true);
-    Q_UNUSED(factoryInstalled);
+    InstallErrorBoxAccessibility();
 
     setObjectName(QStringLiteral("ErrorBox"));
     setWindowTitle(title);
@@ -514,5 +368,3 @@ void ErrorBox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     AnnounceAlert(this, SpokenText(message_));
 }
-
-#include "ErrorBox.moc"

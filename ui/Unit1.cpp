@@ -3,13 +3,12 @@
 
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "ScreenReader.h"
 #include "TextLimit.h"
 
 #include <compare/CompareNumbers.h>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -43,38 +42,6 @@ bool HasShiftCtrlOrAlt(const QKeyEvent* key)
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier;
 }
 
-// Screen readers pass over a label whose text changes: the result line
-// announces its verdicts, and keeps its text as its name.
-class ResultLineAccessible : public QAccessibleWidget {
-public:
-    explicit ResultLineAccessible(QLabel* line) : QAccessibleWidget(line, AnnouncingLineRole()) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<QLabel*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-// A window on its own, not a part of another one: to a screen reader a frame.
-class WindowAccessible : public QAccessibleWidget {
-public:
-    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
-};
-
-QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
-{
-    // Asked while the form is still being built, before its control pointers
-    // are set: the result line is known by its name.
-    if (auto* form = qobject_cast<TForm1*>(object))
-        return new WindowAccessible(form);
-    auto* line = qobject_cast<QLabel*>(object);
-    if (line && qobject_cast<TForm1*>(line->parent()) && line->objectName() == QLatin1String("Panel2"))
-        return new ResultLineAccessible(line);
-    return nullptr;
-}
-
 // In the German of the comparison's own two messages, which the same box
 // shows.
 QString TooLongMessage()
@@ -87,8 +54,7 @@ QString TooLongMessage()
 
 TForm1::TForm1(ErrorReporter& reporter, QWidget* parent) : QWidget(parent), reporter_(reporter)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
-    Q_UNUSED(factoryInstalled);
+    InstallFormAccessibility();
     setupUi(this);
     applyFontAndScale();
     move(192, 107);
