@@ -1,18 +1,19 @@
 #!/usr/bin/python3
 """The installed Compare, /usr/bin/Compare, as a user meets it: its window
 on an X server of its own, typed at with xdotool and read over
-AT-SPI, a verdict and the error box, Alt+F4 ending it with exit status 0;
+AT-SPI, as every desktop test tells the user's story (story.py);
 the launcher entry that starts it, its icon in the hicolor theme, and its
 manual page. Run by debian/tests/installed-program."""
 import os
 import subprocess
 import unittest
 
-from accessibility import accessible_application, find, labels_with_text
-from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
+import story
+from accessibility import accessible_application
+from compare_window import main_window
 from desktop import launcher_for
-from expected_texts import RESULT, SAME, TITLE, in_box, not_a_number
-from xsession import Session, active_window, key, run, type_text, wait_for
+from expected_texts import TITLE
+from xsession import Session, active_window, run, wait_for
 
 PROGRAM = "/usr/bin/Compare"
 APP_ID = "org.example.Compare"
@@ -36,7 +37,7 @@ class InstalledProgram(unittest.TestCase):
                                 env=dict(os.environ, MANWIDTH="80"))
         self.assertIn("compare two numbers", manual.stdout)
 
-    def test_verdict_and_error_box(self):
+    def test_the_users_story(self):
         entry = launcher_for(ENTRY, PROGRAM)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LC_ALL="C.UTF-8")
@@ -46,21 +47,7 @@ class InstalledProgram(unittest.TestCase):
         self.assertIn(f'"{entry["StartupWMClass"]}"', run(["xprop", "-id", window, "WM_CLASS"]))
         self.assertIn("_NET_WM_ICON(CARDINAL)", run(["xprop", "-id", window, "_NET_WM_ICON"], check=False))
         application = wait_for("the program on the accessibility bus", lambda: accessible_application(TITLE))
-        panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
-
-        type_numbers("3.5", "3.50")
-        wait_for("the verdict", lambda: panel.name == SAME)
-
-        key("shift+Tab")  # back to the first box, which selects its text
-        type_text("x")
-        key("Return")
-        box = error_box(window)
-        wait_for("the error box over AT-SPI", lambda: labels_with_text(application, in_box(not_a_number("x"))))
-        close_error_box(box)
-        wait_for("the window to be active again", lambda: active_window() == window)
-        self.assertEqual(panel.name, SAME, "the result line keeps its verdict after an error")
-        close_with_alt_f4(process, window)
-
+        story.tell(process, window, application, ".")
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -21,9 +21,10 @@ import unittest
 
 import pyatspi
 
-from accessibility import BoxTextInsertions, accessible_application, check_box_structure, find, labels_with_text
-from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
-from expected_texts import RESULT, SAME, SMALLER, TITLE, in_box, not_a_number
+import story
+from accessibility import BoxTextInsertions, accessible_application, check_box_structure, find
+from compare_window import close_with_alt_f4, main_window, type_numbers
+from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
 from xsession import (Failure, Session, active_window, key, run, scaled, type_text, wait_for,
                       windows_named)
 
@@ -71,31 +72,17 @@ def check_compare_and_error(session, program):
     panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
     if panel.getRole() != role:
         raise Failure(f"the result line's role: {panel.getRoleName()!r}, expected {os.environ['COMPARE_EXPECTED_RESULT_ROLE']}")
-    type_numbers("3,5", "3,50")
-    wait_for("the verdict", lambda: panel.name == SAME)
-    print("verdict read over AT-SPI:", panel.name)
 
-    # Back to the first box (keyboard focus selects its text) and a bad text.
-    key("shift+Tab")
-    type_text("3.5")
-    key("Return")
-    box = error_box(window)
-    expected = in_box(not_a_number("3.5"))
-    message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
-    print("error box read over AT-SPI:", message.name)
-    check_box_structure(message, expected)
-    # The message as it was inserted is the text as typed, as its name says,
-    # not the form it is drawn in.
-    inserted = insertions.wait_for_any()
+    def check_box(box, message, typed):
+        check_box_structure(message, message.name)
+        # The message as it was inserted is the text as typed, as its name
+        # says, not the form it is drawn in.
+        inserted = insertions.wait_for_more()
+        if inserted[-1:] != [message.name]:
+            raise Failure(f"the box's text-changed:insert events carry {[text[:80] for text in inserted]!r}")
+
+    story.tell(process, window, application, ",", check_box=check_box)
     insertions.stop()
-    if inserted != [expected]:
-        raise Failure(f"the box's text-changed:insert events carry {[text[:80] for text in inserted]!r}")
-    close_error_box(box)
-    wait_for("the window to be active again", lambda: active_window() == window)
-    if panel.name != SAME:
-        raise Failure(f"result line changed after an error: {panel.name!r}")
-
-    close_with_alt_f4(process, window)
 
 
 def autolaunched_buses():

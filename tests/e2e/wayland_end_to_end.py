@@ -16,10 +16,11 @@ import tempfile
 
 import pyatspi
 
+import story
 import wayland
-from accessibility import accessible_application, check_box_structure, find, labels_with_text
-from compare_window import close_error_box, close_with_alt_f4, error_box, main_window, type_numbers
-from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
+from accessibility import accessible_application, check_box_structure, find
+from compare_window import main_window
+from expected_texts import TITLE
 from xsession import Failure, wait_for
 
 # What Qt may say on standard error here, and why that is no fault.
@@ -83,26 +84,12 @@ def check_compare_and_error(session, program, errors):
     process, window, application = start_program(session, program, errors)
     check_window(window, application)
 
-    panel = wait_for("the result line", lambda: find(application, lambda a: a.name == RESULT))
-    type_numbers("3", "5", desktop=wayland)
-    wait_for("the verdict", lambda: panel.name == SMALLER)
-    print("verdict read over AT-SPI:", panel.name)
 
-    # Back to the first box (the focus selects its text), a bad text.
-    wayland.key("shift+Tab")
-    wayland.type_text("3x")
-    wayland.key("Return")
-    box = error_box(window, desktop=wayland)
-    expected = in_box(not_a_number("3x"))
-    message = wait_for("the error text over AT-SPI", lambda: labels_with_text(application, expected))
-    print("error box read over AT-SPI:", message.name)
-    check_box_structure(message, expected)
-    check_box_is_modal(window, box, application, "3x")
-    close_error_box(box, desktop=wayland)
-    if panel.name != SMALLER:
-        raise Failure(f"result line changed after an error: {panel.name!r}")
+    def check_box(box, message, typed):
+        check_box_structure(message, message.name)
+        check_box_is_modal(window, box, application, typed)
 
-    close_with_alt_f4(process, window, desktop=wayland, openbox=False)
+    story.tell(process, window, application, ",", desktop=wayland, check_box=check_box, openbox=False)
     check_errors(errors.name)
 
 

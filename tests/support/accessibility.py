@@ -81,13 +81,15 @@ class BoxTextInsertions:
         except RuntimeError:  # gone meanwhile
             pass
 
-    def wait_for_any(self):
-        """The texts so far, once there is one: events are taken from the
-        bus as the main loop runs, here while waiting."""
+    def wait_for_more(self):
+        """The texts so far, once one has come since the last call: events
+        are taken from the bus as the main loop runs, here while waiting."""
+        seen = self.seen = getattr(self, "seen", 0) + 1
+
         def heard():
             while GLib.MainContext.default().iteration(False):
                 pass
-            return list(self.texts)
+            return list(self.texts) if len(self.texts) >= seen else None
         return wait_for("a text-changed:insert event from the error box", heard)
 
     def stop(self):
