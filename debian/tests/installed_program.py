@@ -15,9 +15,21 @@ from desktop import launcher_for
 from expected_texts import TITLE
 from xsession import Session, active_window, run, wait_for
 
-PROGRAM = "/usr/bin/Compare"
-APP_ID = "org.example.Compare"
-ENTRY = f"/usr/share/applications/{APP_ID}.desktop"
+
+
+def installed(package="compare"):
+    """The package's program and launcher entry, as it installed them: the
+    one file in /usr/bin, and the one entry, whose name is the app id."""
+    listed = subprocess.run(["dpkg-query", "--listfiles", package], capture_output=True, text=True,
+                            check=True).stdout.split("\n")
+    programs = [path for path in listed if os.path.dirname(path) == "/usr/bin"]
+    entries = [path for path in listed if path.startswith("/usr/share/applications/") and path.endswith(".desktop")]
+    if len(programs) != 1 or len(entries) != 1:
+        raise AssertionError(f"the package installs programs {programs} and launcher entries {entries}")
+    return programs[0], entries[0], os.path.basename(entries[0])[:-len(".desktop")]
+
+
+PROGRAM, ENTRY, APP_ID = installed()
 
 
 class InstalledProgram(unittest.TestCase):

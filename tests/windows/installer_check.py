@@ -19,7 +19,7 @@ In a private wine prefix on the test's own X server:
   - one into a folder outside Program Files is refused (exit 2);
   - its pages and its own messages are German on a German Windows and
     English on an English one, chosen without asking.
-    installer_check.py DIST VERSION OLDER_SETUP_EXE PUBLISHER
+    installer_check.py DIST PRODUCT VERSION OLDER_SETUP_EXE PUBLISHER
 Every wait has a deadline; every process started is stopped at the end.
 """
 import hashlib
@@ -36,21 +36,31 @@ from compare_window import close_error_box, close_with_alt_f4, error_box, main_w
 from wine import SLOW, private_wine
 from screen import wait_to_read
 
-INSTALLED = r"C:\Program Files\Compare"
-PROGRAM = INSTALLED + r"\Compare.exe"
-UNINSTALLER = INSTALLED + r"\Uninstall.exe"
+# The product's name, as the build gives it (the command line): its folder
+# in Program Files, its program, its entry in "Apps & features".
+PRODUCT = EXE = INSTALLED = PROGRAM = UNINSTALLER = UNINSTALL_KEY = STANDALONE = None
 UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-UNINSTALL_KEY = UNINSTALL_KEYS + r"\Compare"
 EXIT_FAILED = 2
 EXIT_RUNNING = 3
-# The installer's window as NSIS names it in each language.
-SETUP_CAPTIONS = {"en_US.UTF-8": "Compare Setup", "de_DE.UTF-8": "Installation von Compare"}
+SETUP_CAPTIONS = None
 
 
-def compare_typed(wine, locale, first, second, expected_words, box_words=None, program=PROGRAM):
+def use_product(product):
+    global PRODUCT, EXE, INSTALLED, PROGRAM, UNINSTALLER, UNINSTALL_KEY, STANDALONE, SETUP_CAPTIONS
+    PRODUCT, EXE = product, product + ".exe"
+    INSTALLED = "C:\\Program Files\\" + product
+    PROGRAM = INSTALLED + "\\" + EXE
+    UNINSTALLER = INSTALLED + r"\Uninstall.exe"
+    UNINSTALL_KEY = UNINSTALL_KEYS + "\\" + product
+    STANDALONE = r"C:\Tools" + "\\" + EXE
+    # The installer's window as NSIS names it in each language.
+    SETUP_CAPTIONS = {"en_US.UTF-8": f"{product} Setup", "de_DE.UTF-8": f"Installation von {product}"}
+
+
+def compare_typed(wine, locale, first, second, expected_words, box_words=None, program=None):
     """Starts the program, types two numbers and Return, reads the verdict
     (or the error box, which OK closes), closes with Alt+F4."""
-    process = wine.start(program, locale=locale)
+    process = wine.start(program or PROGRAM, locale=locale)
     window = main_window(deadline=SLOW)
     run(["xdotool", "windowactivate", "--sync", window])
     type_numbers(first, second)
@@ -82,7 +92,7 @@ def files_in(folder):
 def compare_entries(wine):
     """The entries of "Apps & features" that are Compare's."""
     listed = wine.run("reg", "query", UNINSTALL_KEYS).stdout.splitlines()
-    return [line.strip() for line in listed if "compare" in line.lower()]
+    return [line.strip() for line in listed if PRODUCT.lower() in line.lower()]
 
 
 def window_states(window):
@@ -96,7 +106,7 @@ def started_with(wine, option, condition, what):
     window = wait_for("the Compare window", lambda: run(["xdotool", "search", "--name", "^Compare$"],
                                                           check=False).split(), deadline=SLOW)[0]
     wait_for(what, lambda: condition(window_states(window)))
-    wine.start("taskkill", "/im", "Compare.exe").wait(timeout=SLOW)
+    wine.start("taskkill", "/im", EXE).wait(timeout=SLOW)
     wait_for("the program to end", lambda: not run(["xdotool", "search", "--name", "^Compare$"], check=False))
 
 
@@ -106,12 +116,12 @@ def standalone(wine, dist, name):
     os.makedirs(folder)
     with zipfile.ZipFile(os.path.join(dist, name + ".zip")) as zipped:
         listed = sorted(zipped.namelist())
-        with open(os.path.join(folder, "Compare.exe"), "wb") as program:
-            program.write(zipped.read(name + "/Compare.exe"))
-    if [entry for entry in listed if not entry.startswith((name + "/Compare.exe", name + "/licences/"))
+        with open(os.path.join(folder, EXE), "wb") as program:
+            program.write(zipped.read(f"{name}/{EXE}"))
+    if [entry for entry in listed if not entry.startswith((f"{name}/{EXE}", name + "/licences/"))
             and entry != name + "/"]:
-        raise Failure(f"the zip holds more than Compare.exe and its licences: {listed}")
-    compare_typed(wine, "en_US.UTF-8", "1", "2", SMALLER.split(), program=r"C:\Tools\Compare.exe")
+        raise Failure(f"the zip holds more than {EXE} and its licences: {listed}")
+    compare_typed(wine, "en_US.UTF-8", "1", "2", SMALLER.split(), program=STANDALONE)
 
 
 def upgrade(wine, setup, older, failures):
@@ -140,13 +150,13 @@ def installed_as_expected(wine, version, publisher, dist, name, failures):
     found = files_in(wine.path(INSTALLED))
     if sorted(found) != sorted(expected):
         failures.append(f"installed {sorted(found)}, expected {sorted(expected)}")
-    elif found["Compare.exe"][0] != files_in(staged)["Compare.exe"][0]:
-        failures.append("the installed Compare.exe is not the one built")
-    shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Compare.lnk")
+    elif found[EXE][0] != files_in(staged)[EXE][0]:
+        failures.append(f"the installed {EXE} is not the one built")
+    shortcut = wine.path(r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs" + f"\\{PRODUCT}.lnk")
     if not os.path.isfile(shortcut):
         failures.append("no Start-menu shortcut")
     entry = wine.registry(UNINSTALL_KEY) or {}
-    for key_name, value in (("DisplayName", "Compare"), ("DisplayVersion", version),
+    for key_name, value in (("DisplayName", PRODUCT), ("DisplayVersion", version),
                             ("Publisher", publisher)):
         if entry.get(key_name) != value:
             failures.append(f"uninstall entry {key_name}: {entry.get(key_name)!r}, expected {value!r}")
@@ -203,7 +213,7 @@ def in_the_system_language(wine, setup, failures):
         key("Return")
         wait_for("the installer to end", lambda: process.poll() is not None, deadline=SLOW)
     # Its own message, while Compare runs, in German.
-    program = wine.start(r"C:\Tools\Compare.exe", locale="de_DE.UTF-8")
+    program = wine.start(STANDALONE, locale="de_DE.UTF-8")
     window = main_window(deadline=SLOW)
     setup_process = wine.start(setup, locale="de_DE.UTF-8")
     box = wait_for("the installer's message that Compare runs", lambda: windows_named(SETUP_CAPTIONS["de_DE.UTF-8"]),
@@ -238,8 +248,8 @@ class InstallerCheck(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.name = f"Compare-{cls.version}-windows-x64"
-        cls.setup = os.path.join(cls.dist, f"Compare-{cls.version}-setup.exe")
+        cls.name = f"{PRODUCT}-{cls.version}-windows-x64"
+        cls.setup = os.path.join(cls.dist, f"{PRODUCT}-{cls.version}-setup.exe")
         prefix = cls.enterClassContext(tempfile.TemporaryDirectory())
         cls.wine = cls.enterClassContext(private_wine(prefix))
 
@@ -293,11 +303,11 @@ class InstallerCheck(unittest.TestCase):
 
     def test_09_into_a_folder_of_ones_own_in_program_files(self):
         # Made for the installation, and gone with it.
-        chosen = r"C:\Program Files\Apps\Tools\Compare"
+        chosen = r"C:\Program Files\Apps\Tools" + "\\" + PRODUCT
         if self.wine.run_line(self.setup, "/S /D=" + chosen).returncode != 0:
             raise Failure(f"the installer failed to install into {chosen}")
         self.wine.wait_idle()
-        if not os.path.isfile(self.wine.path(chosen + r"\Compare.exe")):
+        if not os.path.isfile(self.wine.path(chosen + "\\" + EXE)):
             self.failures.append(f"/D={chosen} installed elsewhere")
         uninstall(self.wine, chosen)
         if os.path.exists(self.wine.path(r"C:\Program Files\Apps")):
@@ -306,7 +316,7 @@ class InstallerCheck(unittest.TestCase):
     def test_10_refused_outside_program_files(self):
         # Anywhere else other users could replace the uninstaller that an
         # administrator runs: refused, with nothing written.
-        for outside in (r"C:\Apps\Compare", r"C:\Program Files\..\Apps\Compare"):
+        for outside in (r"C:\Apps" + "\\" + PRODUCT, r"C:\Program Files\..\Apps" + "\\" + PRODUCT):
             code = self.wine.run_line(self.setup, "/S /D=" + outside).returncode
             self.wine.wait_idle()
             if code != EXIT_FAILED:
@@ -319,6 +329,7 @@ class InstallerCheck(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    InstallerCheck.dist, InstallerCheck.version = os.path.abspath(sys.argv[1]), sys.argv[2]
-    InstallerCheck.older, InstallerCheck.publisher = os.path.abspath(sys.argv[3]), sys.argv[4]
+    InstallerCheck.dist, InstallerCheck.version = os.path.abspath(sys.argv[1]), sys.argv[3]
+    InstallerCheck.older, InstallerCheck.publisher = os.path.abspath(sys.argv[4]), sys.argv[5]
+    use_product(sys.argv[2])
     unittest.main(argv=sys.argv[:1], verbosity=2)
