@@ -3,7 +3,7 @@
 
 // CompareNumbers beside the plain parsers on the same texts: two raw
 // fast_float calls (the least a comparison must do), std::from_chars and
-// strtod. Run: build/bench/compare_bench
+// strtod. Run: build-all/bench/compare_bench
 // With --instructions CALL SET it instead runs one call over one set of texts
 // a fixed number of times inside callgrind's instrumentation window and
 // prints how many comparisons that was; bench/instructions.py divides.

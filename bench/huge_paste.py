@@ -12,7 +12,7 @@ address-space limit if given), gets Ctrl+V in the first box and Return. Then:
   peak     peak resident memory (VmHWM)
   close    seconds from Alt+F4 to the end, and the exit status
     bench/huge_paste.py PROGRAM [--limit-as BYTES] [SIZE_MB ...]
-e.g.  bench/huge_paste.py build/app/Compare --limit-as 1500000000 1 10 100
+e.g.  bench/huge_paste.py build-all/app/Compare --limit-as 1500000000 1 10 100
 """
 import argparse
 import os

@@ -2,7 +2,7 @@
 """CompareNumbers beside two raw fast_float calls on the same texts, in
 instructions (callgrind: the same count every run) and in time (medians of
 interleaved repetitions in the same benchmark binary), as ratios.
-    bench/instructions.py build/bench/compare_bench
+    bench/instructions.py build-all/bench/compare_bench
 Needs valgrind."""
 import json
 import re

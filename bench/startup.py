@@ -2,7 +2,7 @@
 """Start-up time (process start to the window mapped on screen) and peak
 memory of programs, measured in turn on one private X display, each as a
 ratio to the second, the yardstick.
-    bench/startup.py build/app/Compare build/bench/bare_window [RUNS]
+    bench/startup.py build-all/app/Compare build-all/bench/bare_window [RUNS]
 For Windows programs, under wine, each from a copy of its own folder (with
 the DLLs a shared build keeps beside it):
     bench/startup.py --wine build-windows/dist/Compare-<version>-windows-x64/Compare.exe \
