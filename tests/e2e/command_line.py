@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """The program's two options of its own, where there is no display at all,
-Qt's options still reaching Qt, and every other argument refused.
-    command_line.py PROGRAM VERSION COPYRIGHT_NOTICE
+Qt's options still reaching Qt, and every other argument refused; the one
+place the command line is tested, for Linux and, under wine, for Windows
+(--windows: Windows' help switch and wording, and a platform Qt for
+Windows does not have; the display cases are Linux's alone).
+    command_line.py [--windows] VERSION COPYRIGHT_NOTICE -- COMMAND...
+COMMAND runs the program (under wine, through its wrapper).
 """
 import os
 import subprocess
@@ -17,9 +21,10 @@ ANSWERS = scaled(60)
 def run(program, *args, env=None):
     # No XDG_RUNTIME_DIR either, which Qt would otherwise have said a word
     # on: what the program writes on standard error is its lines alone.
+    # Lines as written, whatever their ends (Windows' are CR LF).
     env = {**{name: value for name, value in os.environ.items()
               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}, **(env or {})}
-    return subprocess.run([program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+    return subprocess.run([*program, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                           timeout=ANSWERS)
 
 
@@ -29,9 +34,19 @@ def shown(result):
 
 class CommandLine(unittest.TestCase):
     program = version = notice = None
+    windows = False
+
+    def wine_says(self, line):
+        """Under wine, Qt's Windows platform says first that it cannot open
+        the monitor interface, which wine does not have."""
+        return self.windows and line.startswith("qt.qpa.screen: ")
+
+    def linux_only(self):
+        if self.windows:
+            self.skipTest("there is no display to choose on Windows")
 
     def test_version(self):
-        for option in ("--version", "-v"):
+        for option in ("--version",) if self.windows else ("--version", "-v"):
             with self.subTest(option):
                 result = run(self.program, option)
                 self.assertEqual(result.returncode, 0, shown(result))
@@ -41,17 +56,23 @@ class CommandLine(unittest.TestCase):
 
     def test_help(self):
         # Run together, the short options are read one by one; the help wins.
-        for option in ("--help", "-h", "-?", "-vh", "-hv"):
+        # Windows has its own switch, and its own word for the separator.
+        options = ("/?", "--help") if self.windows else ("--help", "-h", "-?", "-vh", "-hv")
+        separator = "decimal symbol of your regional format" if self.windows else "decimal separator"
+        for option in options:
             with self.subTest(option):
                 result = run(self.program, option)
                 self.assertEqual(result.returncode, 0, shown(result))
                 self.assertTrue(result.stdout.startswith("Usage: "), shown(result))
                 self.assertIn("--version", result.stdout)
-                self.assertIn("decimal separator", result.stdout)
+                self.assertIn(separator, result.stdout)
+                if self.windows:
+                    self.assertNotRegex(result.stdout, "LC_NUMERIC|DISPLAY")
 
     def test_no_display_one_line_and_exit_1(self):
         # No display, or a wrong one: one line that says what was tried, exit
         # status 1, no abort (no core).
+        self.linux_only()
         for what, env, args in (("no display", {}, ()),
                                 ("a wrong display", {"DISPLAY": ":4242"}, ()),
                                 ("Qt's options", {}, ("-reverse", "-style", "fusion")),
@@ -74,34 +95,48 @@ class CommandLine(unittest.TestCase):
                                 (("foo.txt",), "Unexpected argument 'foo.txt'."),
                                 (("--version=3",), "Unexpected value after '--version'."),
                                 (("--help=x",), "Unexpected value after '--help'.")):
-            for display, env in (("a display", {"QT_QPA_PLATFORM": "offscreen"}), ("no display", {})):
+            displays = (("a display", {}),) if self.windows else (
+                ("a display", {"QT_QPA_PLATFORM": "offscreen"}), ("no display", {}))
+            for display, env in displays:
                 with self.subTest(" ".join(args), display=display):
                     result = run(self.program, *args, env=env)
-                    lines = result.stderr.splitlines()
+                    lines = [line for line in result.stderr.splitlines() if not self.wine_says(line)]
                     self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
                     self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
 
     def test_no_such_platform(self):
         # A platform Qt does not have, by option or by variable, with a
         # display set: that, and the platforms there are (offscreen is in
-        # every Qt), not a word on the display. A name no release ships.
-        for args, env in ((("-platform", "compare-no-such-plugin"), {"DISPLAY": ":4242"}),
-                          ((), {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "compare-no-such-plugin"})):
+        # every Qt of Linux, windows the one of Qt for Windows), not a word on
+        # the display. A name no release ships. On Windows, no box of Qt's
+        # own besides, which would wait for a click: the program ends.
+        there = r"windows$" if self.windows else r".*\boffscreen\b"
+        cases = [(("-platform", "compare-no-such-plugin"), {"DISPLAY": ":4242"})]
+        if not self.windows:  # the wrapper sets the variable for the program
+            cases.append(((), {"DISPLAY": ":4242", "QT_QPA_PLATFORM": "compare-no-such-plugin"}))
+        for args, env in cases:
             with self.subTest(" ".join(args) or "QT_QPA_PLATFORM"):
                 result = run(self.program, *args, env=env)
                 lines = result.stderr.splitlines()
                 self.assertEqual((result.returncode, len(lines), result.stdout), (1, 1, ""), shown(result))
-                self.assertRegex(lines[0], r"^Compare: there is no platform 'compare-no-such-plugin'; there are: .*\boffscreen\b")
+                self.assertRegex(lines[0], r"^Compare: there is no platform 'compare-no-such-plugin'; there are: " + there)
                 self.assertNotIn("Reinstalling", result.stderr)
 
     def test_qt_options_reach_qt(self):
         # -reverse is Qt's, not -r -e -v...: the program goes on to Qt, which
         # then fails on the platform it was given.
+        self.linux_only()
         result = run(self.program, "-reverse", "-platform", "no-such-platform")
         self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
         self.assertIn("no-such-platform", result.stderr)
 
 
 if __name__ == "__main__":
-    CommandLine.program, CommandLine.version, CommandLine.notice = sys.argv[1:4]
+    arguments = sys.argv[1:]
+    CommandLine.windows = arguments[0] == "--windows"
+    arguments = arguments[CommandLine.windows:]
+    CommandLine.version, CommandLine.notice = arguments[:2]
+    if arguments[2] != "--":
+        sys.exit("usage: command_line.py [--windows] VERSION COPYRIGHT_NOTICE -- COMMAND...")
+    CommandLine.program = arguments[3:]
     unittest.main(argv=sys.argv[:1], verbosity=2)
