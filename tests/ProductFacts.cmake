@@ -1,24 +1,20 @@
-# Debian's tools read the version and its date from debian/changelog, the
-# build from CMakeLists.txt: the two must agree. Run as
-#   cmake -DCHANGELOG=… -DVERSION=… -DDATE=YYYY-MM-DD -P ProductFacts.cmake
-file(STRINGS "${CHANGELOG}" lines)
-list(GET lines 0 first)
-if(NOT first MATCHES "^compare \\(([^)]+)\\) ")
-    message(FATAL_ERROR "debian/changelog begins with no version: ${first}")
+# Debian's tools read the version and its date from debian/changelog, and
+# the name and homepage from debian/upstream/metadata; the build reads
+# them from CMakeLists.txt: they must agree. Run as
+#   cmake -DDEBIAN=…/debian -DVERSION=… -DDATE=YYYY-MM-DD -DNAME=… -DHOMEPAGE=… -P ProductFacts.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ "${DEBIAN}/changelog" changelog)
+if(NOT changelog MATCHES "^compare \\(([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog begins with no version")
 endif()
 set(changelog_version "${CMAKE_MATCH_1}")
-foreach(line IN LISTS lines)
-    # The trailer of the first entry: " -- Name <address>  Tue, 15 Dec 2026 10:00:00 +0000"
-    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-        set(day "${CMAKE_MATCH_1}")
-        set(month_name "${CMAKE_MATCH_2}")
-        set(year "${CMAKE_MATCH_3}")
-        break()
-    endif()
-endforeach()
-if(NOT year)
+# The first entry's trailer: " -- Name <address>  Tue, 15 Dec 2026 10:00:00 +0000"
+if(NOT changelog MATCHES "\n -- [^\n]*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
     message(FATAL_ERROR "debian/changelog's first entry has no trailer with a date")
 endif()
+set(day "${CMAKE_MATCH_1}")
+set(month_name "${CMAKE_MATCH_2}")
+set(year "${CMAKE_MATCH_3}")
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND months "${month_name}" month)
 math(EXPR month "${month} + 1")
@@ -33,4 +29,11 @@ set(changelog_date "${year}-${month}-${day}")
 if(NOT changelog_version STREQUAL VERSION OR NOT changelog_date STREQUAL DATE)
     message(FATAL_ERROR "debian/changelog says ${changelog_version} of ${changelog_date}; CMakeLists.txt says ${VERSION} of ${DATE}")
 endif()
-message(STATUS "debian/changelog and CMakeLists.txt agree: ${VERSION} of ${DATE}")
+file(READ "${DEBIAN}/upstream/metadata" metadata)
+foreach(field IN ITEMS "Name: ${NAME}" "Documentation: ${HOMEPAGE}")
+    string(FIND "${metadata}" "\n${field}\n" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "debian/upstream/metadata lacks \"${field}\"")
+    endif()
+endforeach()
+message(STATUS "debian/ and CMakeLists.txt agree: ${NAME} ${VERSION} of ${DATE}, ${HOMEPAGE}")
