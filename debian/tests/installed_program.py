@@ -9,11 +9,10 @@ import subprocess
 import unittest
 
 import story
-from accessibility import accessible_application
-from compare_window import main_window
+from compare_window import start
 from desktop import launcher_for
 from expected_texts import TITLE
-from xsession import Session, active_window, run, wait_for
+from xsession import Session, run
 
 
 
@@ -51,15 +50,11 @@ class InstalledProgram(unittest.TestCase):
 
     def test_the_users_story(self):
         entry = launcher_for(ENTRY, PROGRAM)
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   LC_ALL="C.UTF-8")
-        process = self.session.start([PROGRAM], env=env)
-        window = main_window()
-        wait_for("the window to be active", lambda: active_window() == window)
+        process, window, application = start(self.session, PROGRAM, application_name=TITLE)
         self.assertIn(f'"{entry["StartupWMClass"]}"', run(["xprop", "-id", window, "WM_CLASS"]))
         self.assertIn("_NET_WM_ICON(CARDINAL)", run(["xprop", "-id", window, "_NET_WM_ICON"], check=False))
-        application = wait_for("the program on the accessibility bus", lambda: accessible_application(TITLE))
         story.tell(process, window, application, ".")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

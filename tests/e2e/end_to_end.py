@@ -22,8 +22,8 @@ import unittest
 import pyatspi
 
 import story
-from accessibility import BoxTextInsertions, accessible_application, check_box_structure, find
-from compare_window import close_with_alt_f4, main_window, type_numbers
+from accessibility import BoxTextInsertions, check_box_structure, find
+from compare_window import close_with_alt_f4, main_window, start, type_numbers
 from expected_texts import RESULT, SMALLER, TITLE, in_box, not_a_number
 from xsession import (Failure, Session, active_window, key, run, scaled, type_text, wait_for,
                       windows_named)
@@ -37,17 +37,6 @@ ORCA_STARTS = scaled(60)  # its first start reads every application on the bus
 ORCA_FLOOD_WINDOW = 0.1
 
 
-def start_program(session, program, title):
-    env = dict(os.environ, LC_ALL="de_DE.UTF-8", QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_SCALE_FACTOR", None)
-    process = session.start([program], env=env)
-    window = main_window()
-    wait_for("the window to be active", lambda: active_window() == window)
-    application = wait_for("the program on the accessibility bus", lambda: accessible_application(title))
-    return process, window, application
-
-
 def end_with_exit_code_zero(process):
     wait_for("the program to end", lambda: process.poll() is not None)
     code = process.returncode
@@ -57,7 +46,7 @@ def end_with_exit_code_zero(process):
 
 def check_compare_and_error(session, program):
     insertions = BoxTextInsertions()
-    process, window, application = start_program(session, program, TITLE)
+    process, window, application = start(session, program, locale="de_DE.UTF-8", application_name=TITLE)
     title = run(["xdotool", "getwindowname", window]).strip()
     if title != TITLE:
         raise Failure(f"window title {title!r}")
@@ -124,7 +113,7 @@ def check_title_from_file_name(session, program):
     with tempfile.TemporaryDirectory() as folder:
         copy = os.path.join(folder, "MY.TOOL.EXE")
         shutil.copy2(program, copy)
-        process, window, application = start_program(session, copy, "My")
+        process, window, application = start(session, copy, locale="de_DE.UTF-8", application_name="My")
         type_text("x")
         key("Return")
         wait_for("an error box titled My", lambda: windows_named("My"))
@@ -217,7 +206,7 @@ class ScreenReader:
 def check_spoken_verdict(session, program):
     with tempfile.TemporaryDirectory() as folder:
         reader = ScreenReader(session, folder)
-        process, window, _ = start_program(session, program, TITLE)
+        process, window, _ = start(session, program, locale="de_DE.UTF-8", application_name=TITLE)
         type_numbers("3", "5")
         reader.wait_to_say(SMALLER)
         # The same verdict again is spoken again, with the focus still in the box.

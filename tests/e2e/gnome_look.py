@@ -19,10 +19,10 @@ import tempfile
 import pyatspi
 
 from accessibility import accessible_application
-from compare_window import close_error_box, close_with_alt_f4, error_box, main_window
+from compare_window import close_error_box, close_with_alt_f4, error_box, start
 from expected_texts import TITLE
 from screen import brightness
-from xsession import Failure, Session, active_window, key, run, scaled, type_text, wait_for
+from xsession import Failure, Session, key, run, scaled, type_text, wait_for
 
 DARK_BELOW = 90
 LIGHT_ABOVE = 160
@@ -86,19 +86,9 @@ def wait_for_look(window, dark, what):
     print(f"{what}: mean grey {seen[0]:.0f}")
 
 
-def start_program(session, program, theme):
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_QPA_PLATFORMTHEME=theme, QT_ACCESSIBILITY="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
-    env.pop("QT_SCALE_FACTOR", None)
-    process = session.start([program], env=env)
-    window = main_window()
-    wait_for("the window to be active", lambda: active_window() == window)
-    return process, window
-
-
 def start_and_look(session, program, theme, dark, when):
     """The program started, its window and its error box dark or light."""
-    process, window = start_program(session, program, theme)
+    process, window, _ = start(session, program, environment={"QT_QPA_PLATFORMTHEME": theme})
     wait_for_look(window, dark, f"{theme}: the window, {when}")
     type_text("x")
     key("Return")

@@ -18,8 +18,8 @@ import pyatspi
 
 import story
 import wayland
-from accessibility import accessible_application, check_box_structure, find
-from compare_window import main_window
+from accessibility import check_box_structure, find
+from compare_window import start
 from expected_texts import TITLE
 from xsession import Failure, wait_for
 
@@ -32,17 +32,6 @@ KNOWN_MESSAGES = [
     # between two keys.
     r"^qt\.qpa\.wayland: unknown keymap format: 0$",
 ]
-
-
-def start_program(session, program, errors):
-    env = dict(os.environ, LC_ALL="de_DE.UTF-8", QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_SCALE_FACTOR", None)
-    process = session.start([program], env=env, stderr=errors)
-    window = main_window(desktop=wayland)
-    wait_for("the window to have the focus", lambda: wayland.active_window() == window)
-    application = wait_for("the program on the accessibility bus", lambda: accessible_application(TITLE))
-    return process, window, application
 
 
 def check_window(window, application):
@@ -81,7 +70,8 @@ def check_errors(path):
 
 
 def check_compare_and_error(session, program, errors):
-    process, window, application = start_program(session, program, errors)
+    process, window, application = start(session, program, locale="de_DE.UTF-8", platform="wayland", desktop=wayland,
+                                         application_name=TITLE, stderr=errors)
     check_window(window, application)
 
 

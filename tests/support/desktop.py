@@ -1,9 +1,8 @@
 """What a desktop sees of an installed Compare: its files, its launcher
 entry, and the program starting under a real X server and closing."""
-import os
 
-from compare_window import close_with_alt_f4, main_window
-from xsession import Failure, Session, active_window, run, wait_for
+from compare_window import close_with_alt_f4, start
+from xsession import Failure, Session, run
 
 
 def expected_files(app_id, program):
@@ -46,9 +45,7 @@ def start_and_close(program, entry):
     session = Session()
     try:
         session.start_x()
-        process = session.start([program], env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
-        window = main_window()
-        wait_for("the window to be active", lambda: active_window() == window)
+        process, window, _ = start(session, program)
         wm_class = run(["xprop", "-id", window, "WM_CLASS"])
         if f'"{entry["StartupWMClass"]}"' not in wm_class:
             raise Failure(f"window class {wm_class.strip()} does not match the launcher")
