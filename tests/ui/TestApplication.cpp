@@ -350,7 +350,7 @@ void TestApplication::iconIs32PixelsIn16Colours()
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             colours.insert(image.pixel(x, y));
-    QVERIFY(colours.size() <= 16);
+    QCOMPARE_LE(colours.size(), 16);
     QCOMPARE(form_->windowIcon().cacheKey(), icon.cacheKey());
 }
 
@@ -773,7 +773,7 @@ int main(int argc, char* argv[])
 void TestApplication::darkWhereTheDesktopAsksForDark()
 {
     const QPalette platform = QApplication::palette();
-    QVERIFY(MeanGrey(*form_) > 160);
+    QCOMPARE_GT(MeanGrey(*form_), 160);
 
     App()->followColorScheme(ColorScheme::Light);
     QCOMPARE(QApplication::palette(), platform);

@@ -239,7 +239,7 @@ void TestForm1::labelsFitTheirText()
     for (QLabel* label : {form_->Label1, form_->Label2}) {
         QCOMPARE(label->parentWidget(), form_->GroupBox1);
         QCOMPARE(label->size(), label->sizeHint());
-        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QCOMPARE_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     }
     QCOMPARE(form_->Label1->text(), Q(kNumber1));
     QCOMPARE(form_->Label2->text(), Q(kNumber2));
@@ -267,7 +267,7 @@ void TestForm1::controlsLookAsStored()
     const auto flags = form_->windowFlags();
     QVERIFY(!(flags & Qt::MSWindowsFixedSizeDialogHint));
     QCOMPARE(form_->minimumSize(), QSize(0, 0));
-    QVERIFY(form_->maximumSize().width() > 10000);
+    QCOMPARE_GT(form_->maximumSize().width(), 10000);
 }
 
 void TestForm1::resizingMovesNothing()
@@ -466,7 +466,8 @@ void TestForm1::insertionsBeyondTheLimitAreRefused()
 
     insert(edit, QStringLiteral("2345"));
     QTRY_COMPARE_WITH_TIMEOUT(errors_->count, 1, deadline::Settles());
-    QVERIFY(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos);
+    QVERIFY2(errors_->lastMessage.find(std::to_string(TForm1::kMaxTextLength)) != std::string::npos,
+        errors_->lastMessage.c_str());
     COMPARE_TEXT(edit->text(), almost + (byCharacter ? QStringLiteral("234") : QString()));
     QCOMPARE(form_->Panel2->text(), Q(kResult));
 }
