@@ -9,6 +9,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iomanip>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -138,50 +139,58 @@ TEST(Separators, ReadTheSameAsDot)
     }
 }
 
-TEST(Separators, OnlyTheCurrentOneIsTaken)
+// Only the current separator is taken, and one that means something else
+// in a number still follows the rules: the separator is looked for before
+// the exponent letter, after the sign.
+struct SeparatorCase {
+    char32_t separator;
+    std::string text;
+    Kind kind;
+    double value; // where it is a number
+};
+
+void PrintTo(const SeparatorCase& c, std::ostream* out)
 {
+    *out << "U+" << std::hex << std::uppercase << static_cast<std::uint32_t>(c.separator) << std::dec << ": \""
+         << c.text << "\" -> " << c.kind;
+    if (c.kind == Kind::Number)
+        *out << ' ' << std::setprecision(17) << c.value;
+}
+
+class SeparatorRules : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SeparatorRules, ReadAsExpected)
+{
+    const auto& c = GetParam();
     {
-        const SeparatorScope comma(U',');
-        EXPECT_EQ(CompareNumbers("3,5", "3,50"), kSame);
-        EXPECT_EQ(Read("1,000").value, 1.0);
-        EXPECT_EQ(Read("1.5").kind, Kind::NotANumber);
-        EXPECT_EQ(Read("1.000,5").kind, Kind::NotANumber);
-    }
-    {
-        const SeparatorScope arabic(U'\u066B');
-        EXPECT_EQ(Read("1.5").kind, Kind::NotANumber);
-        EXPECT_EQ(Read("1,5").kind, Kind::NotANumber);
-        EXPECT_EQ(Read("1\xD9").kind, Kind::NotANumber); // the separator cut short
-        EXPECT_EQ(Read("1\xD9\xAB\xD9\xAB").kind, Kind::NotANumber);
+        const SeparatorScope scope(c.separator);
+        const auto reading = Read(c.text);
+        ASSERT_EQ(reading.kind, c.kind);
+        if (c.kind == Kind::Number)
+            EXPECT_EQ(Bits(reading.value), Bits(c.value)) << std::setprecision(17) << reading.value;
     }
     EXPECT_EQ(DecimalSeparator(), U'.');
 }
 
-// Separators that mean something else in a number still follow the rules:
-// the separator is looked for before the exponent letter, after the sign.
-TEST(Separators, LettersAndSignsAsSeparators)
-{
-    {
-        const SeparatorScope e(U'e');
-        EXPECT_EQ(Read("1e5").value, 1.5);
-        EXPECT_EQ(Read("1e5e1").value, 15);
-        EXPECT_EQ(Read("1E5").value, 1e5);
-    }
-    {
-        const SeparatorScope minus(U'-');
-        EXPECT_EQ(Read("--5").value, -0.5);
-        EXPECT_EQ(Read("1-5e-1").value, 0.15);
-    }
-    {
-        const SeparatorScope space(U' ');
-        EXPECT_EQ(Read(" 1 5 ").value, 1.5);
-        EXPECT_EQ(Read(" ").kind, Kind::NotANumber); // leading spaces go first
-    }
-    {
-        const SeparatorScope seven(U'7');
-        EXPECT_EQ(Read("17").value, 17); // digits are read first
-    }
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Separators, SeparatorRules, testing::Values(
+    SeparatorCase{U',', "3,5", Kind::Number, 3.5},
+    SeparatorCase{U',', "1,000", Kind::Number, 1},
+    SeparatorCase{U',', "1.5", Kind::NotANumber, 0},
+    SeparatorCase{U',', "1.000,5", Kind::NotANumber, 0},
+    SeparatorCase{U'\u066B', "1.5", Kind::NotANumber, 0},
+    SeparatorCase{U'\u066B', "1,5", Kind::NotANumber, 0},
+    SeparatorCase{U'\u066B', "1\xD9", Kind::NotANumber, 0}, // the separator cut short
+    SeparatorCase{U'\u066B', "1\xD9\xAB\xD9\xAB", Kind::NotANumber, 0},
+    SeparatorCase{U'e', "1e5", Kind::Number, 1.5},
+    SeparatorCase{U'e', "1e5e1", Kind::Number, 15},
+    SeparatorCase{U'e', "1E5", Kind::Number, 1e5},
+    SeparatorCase{U'-', "--5", Kind::Number, -0.5},
+    SeparatorCase{U'-', "1-5e-1", Kind::Number, 0.15},
+    SeparatorCase{U' ', " 1 5 ", Kind::Number, 1.5},
+    SeparatorCase{U' ', " ", Kind::NotANumber, 0}, // leading spaces go first
+    SeparatorCase{U'7', "17", Kind::Number, 17})); // digits are read first
+// clang-format on
 
 TEST(Separators, RejectsWhatIsNotAUnicodeScalar)
 {
