@@ -72,6 +72,7 @@ class BoxTextInsertions:
 
     def __init__(self):
         self.texts = []
+        self.seen = 0  # how many texts the calls so far have waited for
         pyatspi.Registry.registerEventListener(self._heard, "object:text-changed:insert")
 
     def _heard(self, event):
@@ -84,7 +85,8 @@ class BoxTextInsertions:
     def wait_for_more(self):
         """The texts so far, once one has come since the last call: events
         are taken from the bus as the main loop runs, here while waiting."""
-        seen = self.seen = getattr(self, "seen", 0) + 1
+        self.seen += 1
+        seen = self.seen
 
         def heard():
             while GLib.MainContext.default().iteration(False):
