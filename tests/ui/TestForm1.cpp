@@ -709,21 +709,13 @@ void TestForm1::focusIsVisibleOnEveryControl()
         QTRY_VERIFY_WITH_TIMEOUT(control->hasFocus(), deadline::Settles());
         const QImage with = control->grab().toImage();
         QCOMPARE(with.size(), without.size());
-        with.save(QStringLiteral("DBG-%1-%2-%3-with.png").arg(style).arg(dark).arg(control->objectName()));
-        without.save(QStringLiteral("DBG-%1-%2-%3-without.png").arg(style).arg(dark).arg(control->objectName()));
-        int differing = 0;
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                differing += with.pixel(x, y) != without.pixel(x, y);
         const int marking = MarkingPixels(with, without);
         const int outline = 2 * (with.width() + with.height());
         QVERIFY2(marking * 4 >= outline,
-            qPrintable(
-                QStringLiteral("%1: %2 pixels show the focus, standing out 3:1, of %3 in its outline (%4 change)")
+            qPrintable(QStringLiteral("%1: %2 pixels show the focus, standing out 3:1, of %3 in its outline")
                     .arg(control->objectName())
                     .arg(marking)
-                    .arg(outline)
-                    .arg(differing)));
+                    .arg(outline)));
     }
     form_->setStyle(nullptr);
     for (QWidget* w : form_->findChildren<QWidget*>())
