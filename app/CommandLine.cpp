@@ -147,6 +147,25 @@ std::optional<int> RefuseUnknownArguments()
     return 1;
 }
 
+std::optional<int> RefuseWhatQtMustNotTake(int argc, char** argv)
+{
+    const QStringList refused = RefusedQtOptions();
+    for (int i = 1; i < argc; ++i) {
+        // Qt takes its options with one dash or two.
+        QString name = QString::fromLocal8Bit(argv[i]);
+        if (name.startsWith(QLatin1StringView("--")))
+            name.remove(0, 1);
+        if (!name.startsWith(u'-') || !refused.contains(name.mid(1)))
+            continue;
+        // In the words an option we do not know is refused with.
+        OwnOptions options;
+        const QString program = QString::fromLocal8Bit(argv[0]);
+        Complain(ProgramName(program), Complaint(options.parser, {program, name}));
+        return 1;
+    }
+    return std::nullopt;
+}
+
 QString ComplaintBeforeQt(const QStringList& arguments)
 {
     OwnOptions options;
@@ -159,8 +178,11 @@ QString ComplaintBeforeQt(const QStringList& arguments)
         QStringLiteral("geometry"), QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("visual")};
     const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
         QStringLiteral("dograb"), QStringLiteral("sync")};
-    for (const QString& name : withValue)
+    for (const QString& name : withValue) {
+        if (RefusedQtOptions().contains(name))
+            continue;
         options.parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    }
     for (const QString& name : flags)
         options.parser.addOption(QCommandLineOption(name));
     return Complaint(options.parser, arguments);

@@ -21,6 +21,11 @@ QString ProgramName(const QString& executable);
 // to Qt, which takes its own (-style, -platform...) as before.
 std::optional<int> AnswerInformationOptions(int argc, char** argv);
 
+// Before Qt starts: refuses, as an unknown option is refused, the options of
+// Qt's that this system's program does not let through (RefusedQtOptions),
+// and returns 1; returns nothing when there is none.
+std::optional<int> RefuseWhatQtMustNotTake(int argc, char** argv);
+
 // Once the application object has taken Qt's own options: says what is
 // wrong (on standard error) and returns 1 for anything left, an unknown
 // option, a value given to one that takes none, or an argument, since the

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,11 +54,19 @@ bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& titl
 // it and leave a running program alone (Windows; nothing elsewhere).
 void HoldRunningMutex();
 
+// Qt's options that this system's program refuses, as it refuses one it
+// does not know, before Qt could take them: on Windows the one that names a
+// folder to load Qt's plugins from (-platformpluginpath), where a folder
+// others can write may be named; none elsewhere.
+QStringList RefusedQtOptions();
+
 // Sets in the process's environment, before the application object is made,
 // what Qt and the libraries it loads must find there. On Unix: that the
 // libraries loaded for the desktop's look (GTK, under Qt's GTK theme) leave
 // the accessibility bus to Qt's own entry, and that no session bus is
-// started for the program alone when none is running.
+// started for the program alone when none is running. On Windows: that Qt
+// loads no plugin from a folder a variable names, and obeys only the user's
+// own logging rules.
 void PrepareQtEnvironment();
 
 enum class ColorScheme { Unknown, Light, Dark };

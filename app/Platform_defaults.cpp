@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // The defaults of every system but Windows, macOS included: a window shows
-// as asked, the command line's words go to the standard streams, and no
-// installer needs to know the program runs.
+// as asked, the command line's words go to the standard streams, Qt takes
+// all of its options, and no installer needs to know the program runs.
 #include "Platform.h"
 
 #include <QApplication>
@@ -33,6 +33,13 @@ bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& /*ti
 QFont ErrorBoxFont(const QWidget* window)
 {
     return window ? window->font() : QApplication::font();
+}
+
+QStringList RefusedQtOptions()
+{
+    // Qt's plugins come from the system's own folders, which only an
+    // administrator can write, and -platformpluginpath is the user's.
+    return {};
 }
 
 void HoldRunningMutex()

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 // Windows: the show command, the regional settings, the console or a message
-// box for what is told on the command line, and the mark the installer looks
-// for.
+// box for what is told on the command line, the mark the installer looks
+// for, and what Qt may load or read from outside the program.
 #include "Platform.h"
+
+#include "LoggingRules.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -13,8 +15,6 @@
 #include <QWidget>
 
 #include <windows.h>
-
-#include <cstddef>
 
 namespace {
 
@@ -137,7 +137,20 @@ void HoldRunningMutex()
 
 void PrepareQtEnvironment()
 {
-    // Qt alone answers screen readers here, and needs no session bus.
+    // Qt would load a platform or platform-theme plugin from any folder these
+    // name, and run its code; its plugins are built into the program, which
+    // loads none from a folder. (Qt for Windows ignores QT_PLUGIN_PATH when
+    // it is built into a program; cleared all the same.)
+    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    qunsetenv("QT_PLUGIN_PATH");
+    // Qt also takes its logging rules from C:\ProgramData and from the
+    // program's folder, which other users may write.
+    ObeyOnlyTheUsersLoggingRules();
+}
+
+QStringList RefusedQtOptions()
+{
+    return {QStringLiteral("platformpluginpath")};
 }
 
 void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
@@ -150,40 +163,3 @@ QFont ErrorBoxFont(const QWidget* /*window*/)
     // The application's font is the system's message font here.
     return QApplication::font();
 }
-
-// Windows looks for the DLLs a program imports beside the program first, so
-// a DLL of the same name left there (in a Downloads folder, say) would be
-// loaded in place of Windows' own. The load configuration tells it to take
-// them from System32 alone. MinGW-w64 before 14 calls that field Reserved1,
-// 14 calls it DependentLoadFlags, as Windows' own headers do. GNU ld before
-// 2.47 leaves the header's entry for the structure empty;
-// windows/load-config.py fills it in after the link, finding the structure
-// by its section.
-namespace {
-template <typename LoadConfig>
-constexpr bool kNamesDependentLoadFlags = requires(LoadConfig config) { config.DependentLoadFlags; };
-
-template <typename LoadConfig> constexpr std::size_t DependentLoadFlagsOffset()
-{
-    if constexpr (kNamesDependentLoadFlags<LoadConfig>)
-        return offsetof(LoadConfig, DependentLoadFlags);
-    else
-        return offsetof(LoadConfig, Reserved1);
-}
-
-template <typename LoadConfig> constexpr LoadConfig SearchSystem32Only()
-{
-    LoadConfig config{};
-    config.Size = sizeof(LoadConfig);
-    if constexpr (kNamesDependentLoadFlags<LoadConfig>)
-        config.DependentLoadFlags = LOAD_LIBRARY_SEARCH_SYSTEM32;
-    else
-        config.Reserved1 = LOAD_LIBRARY_SEARCH_SYSTEM32;
-    return config;
-}
-} // namespace
-
-// Where windows/load-config.py reads it.
-static_assert(DependentLoadFlagsOffset<IMAGE_LOAD_CONFIG_DIRECTORY64>() == 0x4E);
-extern "C" __attribute__((section(".loadcfg"), used)) const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used =
-    SearchSystem32Only<IMAGE_LOAD_CONFIG_DIRECTORY64>();

@@ -34,6 +34,8 @@ int main(int argc, char* argv[])
 {
     if (const auto exitCode = AnswerInformationOptions(argc, argv))
         return *exitCode;
+    if (const auto exitCode = RefuseWhatQtMustNotTake(argc, argv))
+        return *exitCode;
     HoldRunningMutex();
     PrepareQtEnvironment();
     std::optional<DisplayPluginGuard> guard(std::in_place, argc, argv);

@@ -90,7 +90,12 @@ class CommandLine(unittest.TestCase):
         # What is neither ours nor Qt's, with a display and without one: what
         # is wrong and where the help is, on standard error, and exit status
         # 1; no window.
-        for args, complaint in ((("--bogus",), "Unknown option 'bogus'."),
+        # On Windows, Qt's option that names a folder of plugins is refused
+        # as if unknown: Qt would load code from it.
+        refused_there = ((("-platformpluginpath", r"C:\qpa"), "Unknown option 'platformpluginpath'."),
+                         (("--platformpluginpath", r"C:\qpa"), "Unknown option 'platformpluginpath'."))
+        for args, complaint in (*(refused_there if self.windows else ()),
+                                (("--bogus",), "Unknown option 'bogus'."),
                                 (("-reverse", "--bogus"), "Unknown option 'bogus'."),
                                 (("foo.txt",), "Unexpected argument 'foo.txt'."),
                                 (("--version=3",), "Unexpected value after '--version'."),

@@ -5,6 +5,7 @@ import contextlib
 import os
 import re
 import subprocess
+import tempfile
 
 from xsession import Session, scaled
 
@@ -44,8 +45,8 @@ class Wine:
         """Where a C: path of the prefix is on this machine."""
         return os.path.join(self.prefix, "drive_c", *windows_path[3:].split("\\"))
 
-    def run(self, *args, locale="en_US.UTF-8", timeout=SLOW):
-        return subprocess.run(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
+    def run(self, *args, locale="en_US.UTF-8", timeout=SLOW, cwd=None):
+        return subprocess.run(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale), cwd=cwd,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
 
     def run_line(self, program, arguments, timeout=SLOW):
@@ -59,9 +60,22 @@ class Wine:
             lines.write(f'@"{windows_program}" {arguments}\n@exit /b %errorlevel%\n')
         return self.run("cmd", "/c", r"C:\run-line.bat", timeout=timeout)
 
-    def start(self, *args, locale="en_US.UTF-8"):
-        return self.session.start(["wine", *args], env=dict(self.env, LANG=locale, LC_ALL=locale),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start(self, *args, locale="en_US.UTF-8", stderr=subprocess.DEVNULL, cwd=None, wine_env=None, **windows_env):
+        """A program started in the folder cwd (a path of this machine's;
+        wine's own folder if none), its standard error to stderr (a file, say).
+        wine_env adds to wine's environment (WINEDEBUG, say); windows_env to
+        the program's, through a batch file: wine hands no variable whose
+        name starts with QT_ on to Windows programs."""
+        env = dict(self.env, LANG=locale, LC_ALL=locale, **(wine_env or {}))
+        if windows_env:
+            batch = tempfile.NamedTemporaryFile("w", suffix=".bat", dir=self.path("C:\\"), delete=False,
+                                                encoding="utf-8", newline="\r\n")
+            with batch:
+                for name, value in windows_env.items():
+                    batch.write(f'@set "{name}={value}"\n')
+                batch.write("@" + " ".join(f'"{arg}"' for arg in args) + "\n@exit /b %errorlevel%\n")
+            args = ("cmd", "/c", "C:\\" + os.path.basename(batch.name))
+        return self.session.start(["wine", *args], env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=stderr)
 
     def wait_idle(self):
         subprocess.run(["wineserver", "--wait"], env=self.env, timeout=SLOW, check=False)

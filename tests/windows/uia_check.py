@@ -12,7 +12,9 @@ then the test types with real keys on its own X server and reads the record:
     same verdict again, another;
   - after a bad input, the error box's notification with exactly its
     message, and no notification from the result line it left unchanged.
-    uia_check.py COMPARE_EXE RECORDING_DLL CLIENT_EXE
+A DLL that records its own loading lies beside the program under the same
+name, and is never loaded.
+    uia_check.py COMPARE_EXE RECORDING_DLL CLIENT_EXE PLANTED_DLL
 """
 import os
 import re
@@ -117,7 +119,7 @@ def heard(test, wine, record, program, client):
 
 
 class ScreenReaderHears(unittest.TestCase):
-    program = recorder = client = None
+    program = recorder = client = planted = None
 
     def test_what_a_screen_reader_hears(self):
         overrides = environment_file()["WINEDLLOVERRIDES"] + ";uiautomationcore=n"
@@ -125,7 +127,13 @@ class ScreenReaderHears(unittest.TestCase):
             record = Record(wine.path(r"C:\uia.log"))
             try:
                 shutil.copy(self.recorder, wine.path(r"C:\windows\system32\uiautomationcore.dll"))
-                heard(self, wine, record, self.program, self.client)
+                # Another beside the program, which must not be the one taken.
+                os.makedirs(wine.path(r"C:\app"))
+                shutil.copy(self.program, wine.path(r"C:\app\Compare.exe"))
+                shutil.copy(self.planted, wine.path(r"C:\app\uiautomationcore.dll"))
+                heard(self, wine, record, r"C:\app\Compare.exe", self.client)
+                with self.subTest("System32's, not the one beside the program"):
+                    self.assertFalse(os.path.exists(wine.path(r"C:\planted.log")))
             finally:
                 if os.path.exists(record.path):
                     with open(record.path, encoding="utf-8") as log:
@@ -133,6 +141,6 @@ class ScreenReaderHears(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    ScreenReaderHears.program, ScreenReaderHears.recorder, ScreenReaderHears.client = (
-        os.path.abspath(path) for path in sys.argv[1:4])
+    ScreenReaderHears.program, ScreenReaderHears.recorder, ScreenReaderHears.client, ScreenReaderHears.planted = (
+        os.path.abspath(path) for path in sys.argv[1:5])
     unittest.main(argv=sys.argv[:1], verbosity=2)
