@@ -35,7 +35,7 @@ inline QString TextDifference(const QString& actual, const QString& expected)
         QString shown;
         for (const QChar c : text.mid(at, 8))
             shown += c.unicode() < 0x20 || c.unicode() > 0x7e
-                         ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                         ? QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'))
                          : QString(c);
         return shown;
     };
