@@ -178,11 +178,8 @@ QString ComplaintBeforeQt(const QStringList& arguments)
         QStringLiteral("geometry"), QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("visual")};
     const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
         QStringLiteral("dograb"), QStringLiteral("sync")};
-    for (const QString& name : withValue) {
-        if (RefusedQtOptions().contains(name))
-            continue;
+    for (const QString& name : withValue)
         options.parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
-    }
     for (const QString& name : flags)
         options.parser.addOption(QCommandLineOption(name));
     return Complaint(options.parser, arguments);
