@@ -82,7 +82,10 @@ bool Speaks(const QList<LoggingRule>& rules, QLatin1StringView name, QtMsgType t
     return false;
 }
 
-// Qt's own defaults, as its documentation gives them.
+// Qt's own defaults, as its documentation gives them. A category may also
+// be declared to start at a level (QtWarningMsg for qt.widgets.painting and
+// six others of Qt's), which Qt does not tell: the info messages of those
+// come back on where a rule of others' spoke of them.
 bool QtDefault(QLatin1StringView name, QtMsgType type)
 {
     return type != QtDebugMsg || !(name == QLatin1StringView("qt") || name.startsWith(QLatin1StringView("qt.")));
