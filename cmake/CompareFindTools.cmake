@@ -15,3 +15,19 @@ function(compare_find_tools out)
     endforeach()
     set(${out} "${missing}" PARENT_SCOPE)
 endfunction()
+
+# Says that tests are left out for want of something the set-up installs
+# (scripts/setup-debian). With COMPARE_REQUIRE_EVERY_TEST, where the set-up
+# has run on a system of nothing but Debian's packages (a root of
+# scripts/debian-root), that is an error in the set-up: the configuration
+# fails. Tests left out by design (under a sanitizer, in a root) say so with
+# a plain message instead.
+#   compare_left_out(TEXT)
+option(COMPARE_REQUIRE_EVERY_TEST "Fail where tests are left out for want of a tool the set-up installs" OFF)
+function(compare_left_out text)
+    if(COMPARE_REQUIRE_EVERY_TEST)
+        message(SEND_ERROR "${text}: scripts/setup-debian should have installed it here")
+    else()
+        message(STATUS "${text}")
+    endif()
+endfunction()
