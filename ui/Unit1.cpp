@@ -57,6 +57,8 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent) : QWidget(parent), repo
     InstallFormAccessibility();
     setupUi(this);
     applyFontAndScale();
+    // The window's place on the screen: uic writes a top-level widget's size
+    // alone, so the form's place is here, not in Unit1.ui.
     move(192, 107);
     keepOnScreen();
 
