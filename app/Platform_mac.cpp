@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Compare developers
 // SPDX-License-Identifier: MIT
 
-// macOS: no build of ours compiles this file. Compare is not built or tested
-// on macOS (README, "Other platforms"); this is where a macOS build would
-// start: the user's region as Qt reads it from the system, and one display.
+// macOS: Compare is not built or tested on macOS (README, "Other
+// platforms"); every build compiles this file, and none links it. This is
+// where a macOS build would start: the user's region as Qt reads it from the
+// system, and one display.
 #include "Platform.h"
 
 #include <QLocale>
