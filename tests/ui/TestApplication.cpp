@@ -761,15 +761,6 @@ void TestApplication::errorIconOnePictureAtEveryScale()
     }
 }
 
-int main(int argc, char* argv[])
-{
-    TApplication app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "TestApplication.moc"
-
 void TestApplication::darkWhereTheDesktopAsksForDark()
 {
     const QPalette platform = QApplication::palette();
@@ -821,3 +812,12 @@ void TestApplication::errorBoxInTheWindowsFont()
     QCOMPARE(box.messageView()->font(), form_->font());
 #endif
 }
+
+int main(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestApplication.moc"
