@@ -3,29 +3,15 @@
 # them from CMakeLists.txt: they must agree. Run as
 #   cmake -DDEBIAN=…/debian -DVERSION=… -DDATE=YYYY-MM-DD -DNAME=… -DHOMEPAGE=… -P ProductFacts.cmake
 cmake_minimum_required(VERSION 3.25)
-file(READ "${DEBIAN}/changelog" changelog)
-if(NOT changelog MATCHES "^compare \\(([^)]+)\\) ")
-    message(FATAL_ERROR "debian/changelog begins with no version")
-endif()
-set(changelog_version "${CMAKE_MATCH_1}")
-# The first entry's trailer: " -- Name <address>  Tue, 15 Dec 2026 10:00:00 +0000"
-if(NOT changelog MATCHES "\n -- [^\n]*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "debian/changelog's first entry has no trailer with a date")
-endif()
-set(day "${CMAKE_MATCH_1}")
-set(month_name "${CMAKE_MATCH_2}")
-set(year "${CMAKE_MATCH_3}")
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months "${month_name}" month)
-math(EXPR month "${month} + 1")
-string(LENGTH "${day}" digits)
-if(digits EQUAL 1)
-    set(day "0${day}")
-endif()
-if(month LESS 10)
-    set(month "0${month}")
-endif()
-set(changelog_date "${year}-${month}-${day}")
+# The version and date of the first entry, as dpkg reads them.
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+foreach(field IN ITEMS Version Date)
+    execute_process(COMMAND "${DPKG_PARSECHANGELOG}" -l "${DEBIAN}/changelog" -S ${field}
+        OUTPUT_VARIABLE changelog_${field} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+set(changelog_version "${changelog_Version}")
+execute_process(COMMAND date -u -d "${changelog_Date}" +%Y-%m-%d
+    OUTPUT_VARIABLE changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 if(NOT changelog_version STREQUAL VERSION OR NOT changelog_date STREQUAL DATE)
     message(FATAL_ERROR "debian/changelog says ${changelog_version} of ${changelog_date}; CMakeLists.txt says ${VERSION} of ${DATE}")
 endif()
