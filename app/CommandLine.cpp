@@ -21,6 +21,46 @@ QString ProgramName(const QString& executable)
 
 namespace {
 
+// Qt's own options, as QGuiApplication's and QApplication's documentation
+// and the X11 platform's list them: with a display, Qt takes them itself.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+    bool loadsCode; // names a folder Qt loads plugins from
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, true},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qmljsdebugger", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},
+    {"session", true, false},
+    {"style", true, false},
+    {"stylesheet", true, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"name", true, false},
+    {"title", true, false},
+    {"visual", true, false},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+    {"nograb", false, false},
+    {"dograb", false, false},
+    {"sync", false, false},
+};
+
+// The option an argument names as Qt reads it, with one dash or two
+// ("-platform", "--platform"); empty for what is no option.
+QString QtOptionName(const QString& argument)
+{
+    if (!argument.startsWith(u'-'))
+        return {};
+    return argument.mid(argument.startsWith(QLatin1StringView("--")) ? 2 : 1);
+}
+
 // Our short options may be run together (-vh); anything else that starts
 // with one dash is left whole for Qt.
 bool IsRunOfOwnShortOptions(const QString& argument)
@@ -62,11 +102,30 @@ struct OwnOptions {
 
 } // namespace
 
-std::optional<int> AnswerInformationOptions(int argc, char** argv)
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    CommandLine commandLine;
+    for (int i = 0; i < argc; ++i)
+        commandLine.arguments << QString::fromLocal8Bit(argv[i]);
+    commandLine.program = ProgramName(argc > 0 ? commandLine.arguments.front() : QStringLiteral("Compare"));
+    commandLine.platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    commandLine.platformPluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    // As Qt reads them: the last one given wins.
+    for (qsizetype i = 1; i + 1 < commandLine.arguments.size(); ++i) {
+        const QString option = QtOptionName(commandLine.arguments.at(i));
+        if (option == QLatin1StringView("platform"))
+            commandLine.platform = commandLine.arguments.at(i + 1);
+        else if (option == QLatin1StringView("platformpluginpath"))
+            commandLine.platformPluginPath = commandLine.arguments.at(i + 1);
+    }
+    return commandLine;
+}
+
+std::optional<int> AnswerInformationOptions(const CommandLine& commandLine)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
+    for (qsizetype i = 0; i < commandLine.arguments.size(); ++i) {
+        const QString& argument = commandLine.arguments.at(i);
         if (i > 0 && !SystemHelpSwitch().isEmpty() && argument == SystemHelpSwitch()) {
             arguments << QStringLiteral("-?");
         } else if (i > 0 && IsRunOfOwnShortOptions(argument)) {
@@ -97,11 +156,11 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
     // A core application needs no display. Made with the program's file
     // name alone, it names the program in the help as a user types it, not
     // with the folder it was started from.
-    QByteArray name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare")).fileName().toLocal8Bit();
+    QByteArray name = QFileInfo(commandLine.arguments.value(0, commandLine.program)).fileName().toLocal8Bit();
     char* nameAlone[] = {name.data(), nullptr};
     int one = 1;
     QCoreApplication application(one, nameAlone);
-    QCoreApplication::setApplicationName(ProgramName(QCoreApplication::applicationFilePath()));
+    QCoreApplication::setApplicationName(commandLine.program);
     QCoreApplication::setApplicationVersion(QStringLiteral(COMPARE_VERSION));
     // The version as GNU's conventions give it: name and version, then
     // copyright and licence.
@@ -147,40 +206,31 @@ std::optional<int> RefuseUnknownArguments()
     return 1;
 }
 
-std::optional<int> RefuseWhatQtMustNotTake(int argc, char** argv)
+std::optional<int> RefuseWhatQtMustNotTake(const CommandLine& commandLine)
 {
-    const QStringList refused = RefusedQtOptions();
-    for (int i = 1; i < argc; ++i) {
-        // Qt takes its options with one dash or two.
-        QString name = QString::fromLocal8Bit(argv[i]);
-        if (name.startsWith(QLatin1StringView("--")))
-            name.remove(0, 1);
-        if (!name.startsWith(u'-') || !refused.contains(name.mid(1)))
+    if (!RefusesQtOptionsThatLoadCode())
+        return std::nullopt;
+    for (const QString& argument : commandLine.arguments.mid(1)) {
+        const QString name = QtOptionName(argument);
+        const auto* option = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+            [&](const QtOption& candidate) { return name == QLatin1StringView(candidate.name); });
+        if (option == std::end(kQtOptions) || !option->loadsCode)
             continue;
         // In the words an option we do not know is refused with.
         OwnOptions options;
-        const QString program = QString::fromLocal8Bit(argv[0]);
-        Complain(ProgramName(program), Complaint(options.parser, {program, name}));
+        Complain(commandLine.program, Complaint(options.parser, {commandLine.arguments.front(), u'-' + name}));
         return 1;
     }
     return std::nullopt;
 }
 
-QString ComplaintBeforeQt(const QStringList& arguments)
+QString ComplaintBeforeQt(const CommandLine& commandLine)
 {
     OwnOptions options;
-    // Qt's own, as QGuiApplication's and QApplication's documentation and
-    // the X11 platform's list them; with a display, Qt takes them itself.
-    const QStringList withValue = {QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
-        QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qmljsdebugger"),
-        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),
-        QStringLiteral("session"), QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("display"),
-        QStringLiteral("geometry"), QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("visual")};
-    const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-        QStringLiteral("dograb"), QStringLiteral("sync")};
-    for (const QString& name : withValue)
-        options.parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
-    for (const QString& name : flags)
-        options.parser.addOption(QCommandLineOption(name));
-    return Complaint(options.parser, arguments);
+    for (const QtOption& option : kQtOptions) {
+        options.parser.addOption(
+            option.takesValue ? QCommandLineOption(QString::fromLatin1(option.name), QString(), QStringLiteral("value"))
+                              : QCommandLineOption(QString::fromLatin1(option.name)));
+    }
+    return Complaint(options.parser, commandLine.arguments);
 }

@@ -6,6 +6,8 @@
 #include "CommandLine.h"
 #include "Platform.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,9 +32,8 @@ struct HeldMessage {
 
 struct State {
     QtMessageHandler previous = nullptr;
-    QString program;
-    QStringList arguments;     // as given, before Qt takes its own
-    QString requestedPlatform; // from -platform or QT_QPA_PLATFORM
+    CommandLine commandLine;
+    QStringList available; // the platforms Qt has
     // Qt may log from a thread of its own while the application is made.
     std::mutex heldLock;
     std::vector<HeldMessage> held;
@@ -42,44 +43,10 @@ struct State {
 // Hold() as the guard goes.
 State state;
 
-// The plugins Qt tried, as its warnings name them ("the Qt platform plugin
-// \"xcb\""), else the one asked for.
+// The platforms asked for, or Qt's default.
 QString TriedPlatforms()
 {
-    const QString before = QStringLiteral("platform plugin \"");
-    QStringList tried;
-    for (const HeldMessage& message : state.held) {
-        const QString& text = message.text;
-        for (qsizetype at = text.indexOf(before); at >= 0; at = text.indexOf(before, at)) {
-            at += before.size();
-            const qsizetype end = text.indexOf(u'"', at);
-            if (end < 0)
-                break;
-            const QString name = text.mid(at, end - at);
-            if (!name.isEmpty() && !tried.contains(name))
-                tried << name;
-        }
-    }
-    if (tried.isEmpty() && !state.requestedPlatform.isEmpty())
-        tried << state.requestedPlatform;
-    return tried.isEmpty() ? QStringLiteral("the default") : tried.join(QStringLiteral(", "));
-}
-
-// The platforms Qt has, as its last word names them ("Available platform
-// plugins are: xcb, wayland."); none where it said nothing of them.
-QStringList AvailablePlatforms(const QString& lastWord)
-{
-    const QString before = QStringLiteral("Available platform plugins are: ");
-    QString text = lastWord;
-    for (const HeldMessage& message : state.held)
-        text += QLatin1Char('\n') + message.text;
-    const qsizetype at = text.lastIndexOf(before);
-    if (at < 0)
-        return {};
-    QString names = text.mid(at + before.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (names.endsWith(u'.'))
-        names.chop(1);
-    return names.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    return state.commandLine.platform.isEmpty() ? QStringLiteral("the default") : state.commandLine.platform;
 }
 
 // The platforms asked for, in the order Qt tries them ("wayland;xcb"),
@@ -87,7 +54,7 @@ QStringList AvailablePlatforms(const QString& lastWord)
 QStringList AskedPlatforms()
 {
     QStringList asked;
-    for (const QString& entry : state.requestedPlatform.split(u';', Qt::SkipEmptyParts))
+    for (const QString& entry : state.commandLine.platform.split(u';', Qt::SkipEmptyParts))
         asked << entry.section(u':', 0, 0);
     return asked;
 }
@@ -102,47 +69,72 @@ bool NoneOfTheAskedThere(const QStringList& available)
                [&](const QString& name) { return available.contains(name, Qt::CaseInsensitive); });
 }
 
-// The platforms built into the program, where Qt is linked statically (as
-// the Windows delivery has it): known before Qt starts.
-QStringList BuiltInPlatforms()
+// The platform keys in a plugin's metadata, for the platform interface.
+QStringList PlatformKeys(const QJsonObject& metaData)
 {
     const QString platformInterface = QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface");
     QStringList keys;
-    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
-        const QJsonObject metaData = plugin.metaData();
-        if (!metaData.value(QLatin1String("IID")).toString().startsWith(platformInterface))
-            continue;
-        for (const QJsonValue key :
-            metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
-            keys << key.toString();
+    if (!metaData.value(QLatin1String("IID")).toString().startsWith(platformInterface))
+        return keys;
+    for (const QJsonValue key :
+        metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+        keys << key.toString();
+    return keys;
+}
+
+// The platforms Qt has, known before it starts: those built into the
+// program (Qt linked statically, as the Windows delivery has it), and, where
+// Qt loads plugins, those in the folders it looks in, read from each
+// plugin's metadata without loading it.
+QStringList KnownPlatforms([[maybe_unused]] const CommandLine& commandLine)
+{
+    QStringList keys;
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins())
+        keys << PlatformKeys(plugin.metaData());
+#ifdef QT_STATIC
+    return keys; // a static Qt loads no plugin from a folder
+#else
+    QStringList folders;
+    if (!RefusesQtOptionsThatLoadCode() && !commandLine.platformPluginPath.isEmpty())
+        folders << commandLine.platformPluginPath;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            for (const QString& key : PlatformKeys(QPluginLoader(dir.filePath(file)).metaData())) {
+                if (!keys.contains(key))
+                    keys << key;
+            }
+        }
     }
     return keys;
+#endif
 }
 
 // The one line, and exit status 1. Called with heldLock held. What is wrong
 // with the command line comes first, whatever the display; then a platform
 // that Qt does not have; else what was tried.
-[[noreturn]] void GiveUp(const QString& lastWord = {}, QStringList available = {})
+[[noreturn]] void GiveUp()
 {
-    if (const QString complaint = ComplaintBeforeQt(state.arguments); !complaint.isEmpty()) {
-        Complain(state.program, complaint);
+    const QString& program = state.commandLine.program;
+    if (const QString complaint = ComplaintBeforeQt(state.commandLine); !complaint.isEmpty()) {
+        Complain(program, complaint);
         std::_Exit(1);
     }
-    if (available.isEmpty())
-        available = AvailablePlatforms(lastWord);
-    if (NoneOfTheAskedThere(available)) {
+    if (NoneOfTheAskedThere(state.available)) {
         const QStringList asked = AskedPlatforms();
         WriteToConsoleOrBox(
             QStringLiteral("%1: there is no platform '%2'; there are: %3\n")
-                .arg(state.program, asked.join(QStringLiteral("', '")), available.join(QStringLiteral(", "))),
-            Stream::Error, state.program);
+                .arg(program, asked.join(QStringLiteral("', '")), state.available.join(QStringLiteral(", "))),
+            Stream::Error, program);
         std::_Exit(1);
     }
     const QString chosenBy = DisplayVariables();
     const QString line =
         QStringLiteral("%1: no display could be opened (platform %2%3)\n")
-            .arg(state.program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
-    WriteToConsoleOrBox(line, Stream::Error, state.program);
+            .arg(program, TriedPlatforms(), chosenBy.isEmpty() ? QString() : QStringLiteral("; ") + chosenBy);
+    WriteToConsoleOrBox(line, Stream::Error, program);
     std::_Exit(1);
 }
 
@@ -155,27 +147,20 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     }
     // Qt gives up on the platform with a fatal message, which aborts and
     // leaves a core file for what is an ordinary start-up failure.
-    GiveUp(text);
+    GiveUp();
 }
 
 } // namespace
 
-DisplayPluginGuard::DisplayPluginGuard(int argc, char** argv)
+DisplayPluginGuard::DisplayPluginGuard(const CommandLine& commandLine)
 {
-    state.program = ProgramName(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Compare"));
-    for (int i = 0; i < argc; ++i)
-        state.arguments << QString::fromLocal8Bit(argv[i]);
-    state.requestedPlatform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            state.requestedPlatform = QString::fromLocal8Bit(argv[i + 1]);
-    }
-    // Qt, finding none of the platforms asked for, shows a box of its own on
-    // Windows before it gives up: built-in platforms are checked before it
-    // starts, so that the user gets one word.
-    if (const QStringList builtIn = BuiltInPlatforms(); NoneOfTheAskedThere(builtIn)) {
+    state.commandLine = commandLine;
+    state.available = KnownPlatforms(commandLine);
+    // A platform Qt does not have is said before Qt starts: on Windows, Qt
+    // would first show a box of its own.
+    if (NoneOfTheAskedThere(state.available)) {
         const std::lock_guard lock(state.heldLock);
-        GiveUp({}, builtIn);
+        GiveUp();
     }
     state.previous = qInstallMessageHandler(Hold);
 }

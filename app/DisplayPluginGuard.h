@@ -4,6 +4,8 @@
 // Start-up without a display: one line and exit status 1.
 #pragma once
 
+#include "CommandLine.h"
+
 // While it lives, holds back Qt's messages and guards the start of Qt's
 // platform: should no display open (none set, a wrong one, a platform plugin
 // that is missing, one without a screen), the program ends with one line
@@ -11,7 +13,7 @@
 // held messages are passed on as they would have been.
 class DisplayPluginGuard {
 public:
-    DisplayPluginGuard(int argc, char** argv);
+    explicit DisplayPluginGuard(const CommandLine& commandLine);
     ~DisplayPluginGuard();
 
     // Called once the application object is made: ends the program the

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -54,11 +53,10 @@ bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& titl
 // it and leave a running program alone (Windows; nothing elsewhere).
 void HoldRunningMutex();
 
-// Qt's options that this system's program refuses, as it refuses one it
-// does not know, before Qt could take them: on Windows the one that names a
-// folder to load Qt's plugins from (-platformpluginpath), where a folder
-// others can write may be named; none elsewhere.
-QStringList RefusedQtOptions();
+// Whether the program refuses Qt's options that name a folder to load Qt's
+// plugins from (-platformpluginpath), as it refuses one it does not know: on
+// Windows, where a folder others can write may be named; not elsewhere.
+bool RefusesQtOptionsThatLoadCode();
 
 // Sets in the process's environment, before the application object is made,
 // what Qt and the libraries it loads must find there. On Unix: that the

@@ -35,11 +35,11 @@ QFont ErrorBoxFont(const QWidget* window)
     return window ? window->font() : QApplication::font();
 }
 
-QStringList RefusedQtOptions()
+bool RefusesQtOptionsThatLoadCode()
 {
     // Qt's plugins come from the system's own folders, which only an
     // administrator can write, and -platformpluginpath is the user's.
-    return {};
+    return false;
 }
 
 void HoldRunningMutex()

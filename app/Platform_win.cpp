@@ -148,9 +148,9 @@ void PrepareQtEnvironment()
     ObeyOnlyTheUsersLoggingRules();
 }
 
-QStringList RefusedQtOptions()
+bool RefusesQtOptionsThatLoadCode()
 {
-    return {QStringLiteral("platformpluginpath")};
+    return true;
 }
 
 void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)

@@ -32,13 +32,14 @@ void EndIfTeardownHangs(int status)
 
 int main(int argc, char* argv[])
 {
-    if (const auto exitCode = AnswerInformationOptions(argc, argv))
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    if (const auto exitCode = AnswerInformationOptions(commandLine))
         return *exitCode;
-    if (const auto exitCode = RefuseWhatQtMustNotTake(argc, argv))
+    if (const auto exitCode = RefuseWhatQtMustNotTake(commandLine))
         return *exitCode;
     HoldRunningMutex();
     PrepareQtEnvironment();
-    std::optional<DisplayPluginGuard> guard(std::in_place, argc, argv);
+    std::optional<DisplayPluginGuard> guard(std::in_place, commandLine);
     TApplication application(argc, argv);
     guard->requireScreen();
     guard.reset();
