@@ -5,6 +5,8 @@
 // the application's title.
 #pragma once
 
+#include "MessageText.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -17,11 +19,7 @@ class ErrorBox : public QDialog {
     Q_OBJECT
 
 public:
-    // Where a message quotes a text from outside (what was typed or
-    // pasted), in UTF-16 code units of the message.
-    struct Quoted {
-        qsizetype at = 0, size = 0;
-    };
+    using Quoted = Quote;
 
     // The quoted text is shown as a run of its own, laid out apart from
     // the words around it, with its control characters made visible.

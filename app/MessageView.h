@@ -1,44 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Compare developers
 // SPDX-License-Identifier: MIT
 
-// The error box's message: its text as spoken and as drawn, and the view
-// that shows it.
+// The view that shows the error box's message.
 #pragma once
 
-#include "ErrorBox.h"
+#include "MessageText.h"
 
 #include <QPlainTextEdit>
-#include <QString>
 #include <QStringList>
-
-#include <optional>
-
-// The message as spoken and as drawn, and positions in one and the other:
-// the drawn one has an isolate's two marks around the quoted text.
-class MessageText {
-public:
-    MessageText(const QString& message, std::optional<ErrorBox::Quoted> quoted);
-
-    const QString& spoken() const { return spoken_; }
-    const QString& drawn() const { return drawn_; }
-
-    int drawnPosition(int spoken) const
-    {
-        if (start_ < 0)
-            return spoken;
-        return spoken + (spoken >= start_ ? 1 : 0) + (spoken >= end_ ? 1 : 0);
-    }
-    int spokenPosition(int drawn) const
-    {
-        if (start_ < 0)
-            return drawn;
-        return drawn - (drawn > start_ ? 1 : 0) - (drawn > end_ + 1 ? 1 : 0);
-    }
-
-private:
-    QString spoken_, drawn_;
-    qsizetype start_ = -1, end_ = -1;
-};
 
 // The message, read-only, wrapped between words or, in a long run, between
 // any two characters; nothing is inserted and no character is split.
