@@ -699,15 +699,9 @@ void TestApplication::errorIconAtThePixelRatio()
     const QSize ordinary = icon.pixmap(QSize(metric, metric), 1.0).size();
     QCOMPARE(shown.devicePixelRatio(), expected);
     QCOMPARE(shown.size(), ordinary * expected);
-    // The style's own picture where it has one that sharp (one of a single
-    // size: sharp up to twice the density), else one drawn (stopIcon).
-    const QList<QSize> sizes = icon.availableSizes();
-    const double needed = sizes.size() == 1 ? std::max(expected, 2.0) : expected;
-    const bool stylesAtEveryScale = sizes.isEmpty() || std::any_of(sizes.cbegin(), sizes.cend(), [&](const QSize& s) {
-        return s.width() >= ordinary.width() * needed;
-    });
-    if (stylesAtEveryScale)
-        QCOMPARE(shown.toImage(), icon.pixmap(ordinary, expected).toImage());
+    // The box's stop icon at its density: which picture that is, the
+    // style's or one drawn, errorIconOnePictureAtEveryScale looks at.
+    QCOMPARE(shown.toImage(), box.stopIcon(expected).toImage());
 }
 
 // The stop icon is one picture at every scale: at 1.5 and 2 times the
