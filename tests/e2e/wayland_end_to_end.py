@@ -31,6 +31,11 @@ KNOWN_MESSAGES = [
     # this test types arrive all the same. A real keyboard is not replaced
     # between two keys.
     r"^qt\.qpa\.wayland: unknown keymap format: 0$",
+    # Debian testing's accessibility registry asks each program for a bus
+    # of its own (GetApplicationBusAddress), which Qt 6.11's AT-SPI adaptor
+    # does not offer: Qt says so, and the registry and Orca go on over the
+    # accessibility bus, as this test reads the window.
+    r'^qt\.accessibility\.atspi: AtSpiAdaptor::applicationInterface does not implement "GetApplicationBusAddress" ',
 ]
 
 
