@@ -3,8 +3,10 @@
 
 // What differs from one system to another, behind one interface: each
 // system has a file of its own (Platform_win.cpp, Platform_unix.cpp,
-// Platform_mac.cpp), and Platform_defaults.cpp holds the defaults of every
-// system but Windows, which the last two share.
+// Platform_mac.cpp); Platform_defaults.cpp holds the defaults of every
+// system but Windows, which the last two share, and Platform_native.cpp
+// what Windows and macOS share (one display, styles that follow the
+// system's appearance).
 #pragma once
 
 #include <QString>

@@ -4,7 +4,7 @@
 // macOS: Compare is not built or tested on macOS (README, "Other
 // platforms"); every build compiles this file, and none links it. This is
 // where a macOS build would start: the user's region as Qt reads it from the
-// system, and one display.
+// system.
 #include "Platform.h"
 
 #include <QLocale>
@@ -28,14 +28,4 @@ QString DecimalSeparatorSetting()
 void PrepareQtEnvironment()
 {
     // Qt alone answers screen readers here, and needs no session bus.
-}
-
-void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
-{
-    // The macOS style follows the system's appearance itself.
-}
-
-QString DisplayVariables()
-{
-    return {}; // one display, the system's own
 }

@@ -85,11 +85,6 @@ QString DecimalSeparatorSetting()
     return QStringLiteral("the decimal symbol of your regional format (Settings, Time & language, Region)");
 }
 
-QString DisplayVariables()
-{
-    return {}; // one display, the system's own
-}
-
 QString SystemHelpSwitch()
 {
     return QStringLiteral("/?");
@@ -151,11 +146,6 @@ void PrepareQtEnvironment()
 bool RefusesQtOptionsThatLoadCode()
 {
     return true;
-}
-
-void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
-{
-    // The Windows styles follow the system's dark mode themselves.
 }
 
 QFont ErrorBoxFont(const QWidget* /*window*/)
