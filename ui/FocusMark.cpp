@@ -3,6 +3,7 @@
 
 #include "FocusMark.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -45,6 +46,33 @@ void FocusMarkButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+FocusMarkLineEdit::FocusMarkLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    takeFont();
+}
+
+void FocusMarkLineEdit::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::FontChange || fontChange_ == FontChange::ForTheLayout)
+        QLineEdit::changeEvent(event); // the layout takes font()
+    else if (fontChange_ == FontChange::FromOutside)
+        takeFont(); // the application's, the parent's or the style's font changed
+}
+
+void FocusMarkLineEdit::takeFont()
+{
+    // Each setFont sends a font change at once, which changeEvent passes to
+    // QLineEdit or keeps from it: the layout gets the font as inherited, the
+    // widget keeps it without shaping.
+    fontChange_ = FontChange::ForTheLayout;
+    setFont(QFont());
+    QFont measure;
+    measure.setStyleStrategy(QFont::StyleStrategy(font().styleStrategy() | QFont::PreferNoShaping));
+    fontChange_ = FontChange::ForTheMeasure;
+    setFont(measure);
+    fontChange_ = FontChange::FromOutside;
 }
 
 void FocusMarkLineEdit::paintEvent(QPaintEvent* event)

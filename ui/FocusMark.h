@@ -36,12 +36,30 @@ protected:
 // the box (Windows 11's dark look, without an accent colour, has a black
 // highlight). The Windows 10 look, drawn without Windows' themes (as under wine,
 // or with the classic theme), shows a focused box by its caret alone.
+//
+// Its paint costs the same whatever the text holds. QLineEdit measures its
+// whole text with the widget's font at every paint, the caret's blink
+// included, to centre the line, while it draws the text from a layout shaped
+// once for each change, in the font it was given at the last font change.
+// The widget's font is the same font with shaping left out, so the measure
+// never shapes: a line of 100000 combining marks on one letter costs 0.7 s to
+// shape, 100000 digits 10 ms. The text is drawn as shaped as ever, and lines
+// up the same, since an unshaped text is no taller than the font's line
+// unless marks are stacked on it.
 class FocusMarkLineEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
+    explicit FocusMarkLineEdit(QWidget* parent = nullptr);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Which font the edit is being given, from takeFont() itself.
+    enum class FontChange { FromOutside, ForTheLayout, ForTheMeasure };
+    void takeFont();
+
+    FontChange fontChange_ = FontChange::FromOutside;
 };

@@ -137,6 +137,8 @@ private slots:
     void windowStaysOnTheScreen();
     void screenReaderNamesAndVerdict();
     void drawnWithEveryDevicePixel();
+    void boxesDrawTheirTextShaped_data();
+    void boxesDrawTheirTextShaped();
     void focusIsVisibleOnEveryControl_data();
     void focusIsVisibleOnEveryControl();
 
@@ -261,8 +263,12 @@ void TestForm1::controlsLookAsStored()
     QCOMPARE(form_->GroupBox1->focusPolicy(), Qt::NoFocus);
     QVERIFY(form_->Button1->isDefault());
     QVERIFY(!form_->Button2->isDefault());
-    for (auto* w : form_->findChildren<QWidget*>())
-        QCOMPARE(w->font(), form_->font());
+    for (auto* w : form_->findChildren<QWidget*>()) {
+        QFont font = w->font();
+        if (qobject_cast<FocusMarkLineEdit*>(w)) // measures its text unshaped
+            font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+        QCOMPARE(font, form_->font());
+    }
     // Window frame: sizable, with minimize and maximize boxes.
     const auto flags = form_->windowFlags();
     QVERIFY(!(flags & Qt::MSWindowsFixedSizeDialogHint));
@@ -626,6 +632,41 @@ void TestForm1::drawnWithEveryDevicePixel()
     const QPixmap picture = form_->grab();
     QCOMPARE(picture.devicePixelRatio(), expected);
     QCOMPARE(picture.size(), form_->size() * expected);
+}
+
+void TestForm1::boxesDrawTheirTextShaped_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each is drawn otherwise unshaped: letters unjoined, marks unplaced, no kerning.
+    QTest::newRow("Arabic letters join") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627");
+    QTest::newRow("a mark over its letter, kerned pairs") << QStringLiteral("e\u0301 AVAV To");
+    QTest::newRow("marks stacked") << QStringLiteral("e") + QString(QChar(0x0301)).repeated(30);
+}
+
+// A box's text as a plain line edit draws it, in the font the window has,
+// and again once the window's font has changed.
+void TestForm1::boxesDrawTheirTextShaped()
+{
+    QFETCH(QString, text);
+    QLineEdit* box = form_->Edit2; // without the focus, so without its mark
+    QLineEdit plain(box->parentWidget());
+    plain.setGeometry(box->geometry());
+    plain.show();
+    for (const int pixels : {0, 2 * box->fontMetrics().height()}) {
+        if (pixels > 0) {
+            QFont larger = form_->font();
+            larger.setPixelSize(pixels);
+            form_->setFont(larger);
+        }
+        for (QLineEdit* edit : {box, &plain}) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+        // Inside the frame: the Windows 11 look draws its rounded corners
+        // differently from one paint to the next at twice the scale.
+        const QRect inside = box->rect().adjusted(3, 3, -3, -3);
+        QCOMPARE(box->grab(inside).toImage(), plain.grab(inside).toImage());
+    }
 }
 
 // The looks the program wears: Fusion on Linux, Windows 11 (light or dark)
