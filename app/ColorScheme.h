@@ -4,7 +4,7 @@
 // The program's colours, light or dark as the desktop asks.
 #pragma once
 
-#include "Platform.h"
+#include "PlatformLook.h"
 
 #include <QPalette>
 
@@ -13,7 +13,7 @@ class QApplication;
 // The dark colours: GNOME's own (Adwaita's dark style).
 QPalette DarkPalette();
 
-// Follows the desktop's colour scheme (Platform.h) from its construction:
+// Follows the desktop's colour scheme (PlatformLook.h) from its construction:
 // dark colours where it asks for dark and the platform's own colours are
 // light (GNOME's); a desktop that gives dark colours of its own (KDE) keeps
 // them, and light or no preference brings back the platform's colours

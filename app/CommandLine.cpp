@@ -3,7 +3,8 @@
 
 #include "CommandLine.h"
 
-#include "Platform.h"
+#include "PlatformCommandLine.h"
+#include "PlatformRegion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -107,7 +108,7 @@ CommandLine ReadCommandLine(int argc, char** argv)
     CommandLine commandLine;
     for (int i = 0; i < argc; ++i)
         commandLine.arguments << QString::fromLocal8Bit(argv[i]);
-    commandLine.program = ProgramName(argc > 0 ? commandLine.arguments.front() : QStringLiteral("Compare"));
+    commandLine.program = ProgramName(ExecutableFile(argc > 0 ? commandLine.arguments.front() : QString()));
     commandLine.platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     commandLine.platformPluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     // As Qt reads them: the last one given wins.

@@ -18,7 +18,7 @@ QString ProgramName(const QString& executable);
 // The command line, read once, before Qt starts, by everything that looks at
 // it before Qt takes its own options.
 struct CommandLine {
-    QString program;            // ProgramName of the executable
+    QString program;            // ProgramName of the ExecutableFile
     QStringList arguments;      // as given, the executable first
     QString platform;           // asked for by -platform, else QT_QPA_PLATFORM; empty for Qt's default
     QString platformPluginPath; // by -platformpluginpath, else QT_QPA_PLATFORM_PLUGIN_PATH

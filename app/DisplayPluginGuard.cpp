@@ -4,7 +4,7 @@
 #include "DisplayPluginGuard.h"
 
 #include "CommandLine.h"
-#include "Platform.h"
+#include "PlatformCommandLine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "ErrorBoxAccessibility.h"
 #include "MessageView.h"
-#include "Platform.h"
+#include "PlatformLook.h"
 #include "ScreenReader.h"
 
 #include <QAccessible>

@@ -4,9 +4,12 @@
 // The defaults of every system but Windows, macOS included: a window shows
 // as asked, the command line's words go to the standard streams, Qt takes
 // all of its options, and no installer needs to know the program runs.
-#include "Platform.h"
+#include "PlatformCommandLine.h"
+#include "PlatformLook.h"
+#include "PlatformStart.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QWidget>
 
@@ -16,6 +19,14 @@ void ShowAsStarted(QWidget& window)
 {
     // No show command to honour.
     window.show();
+}
+
+QString ExecutableFile(const QString& asStarted)
+{
+    // Linux names it; elsewhere the name it was started by, its links followed.
+    const QFileInfo proc(QStringLiteral("/proc/self/exe"));
+    const QString file = proc.exists() ? proc.canonicalFilePath() : QFileInfo(asStarted).canonicalFilePath();
+    return file.isEmpty() ? asStarted : file;
 }
 
 QString SystemHelpSwitch()

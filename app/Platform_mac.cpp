@@ -5,7 +5,8 @@
 // platforms"); every build compiles this file, and none links it. This is
 // where a macOS build would start: the user's region as Qt reads it from the
 // system.
-#include "Platform.h"
+#include "PlatformRegion.h"
+#include "PlatformStart.h"
 
 #include <QLocale>
 

@@ -3,7 +3,8 @@
 
 // What Windows and macOS share: one display, the system's own, and styles
 // that follow the system's light or dark appearance themselves.
-#include "Platform.h"
+#include "PlatformCommandLine.h"
+#include "PlatformLook.h"
 
 QString DisplayVariables()
 {

@@ -4,7 +4,10 @@
 // Linux and the other Unix systems: the numeric locale is the C library's, as
 // the environment names it, the display is the one the environment names,
 // and light or dark is the desktop portal's setting.
-#include "Platform.h"
+#include "PlatformCommandLine.h"
+#include "PlatformLook.h"
+#include "PlatformRegion.h"
+#include "PlatformStart.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -4,7 +4,10 @@
 // Windows: the show command, the regional settings, the console or a message
 // box for what is told on the command line, the mark the installer looks
 // for, and what Qt may load or read from outside the program.
-#include "Platform.h"
+#include "PlatformCommandLine.h"
+#include "PlatformLook.h"
+#include "PlatformRegion.h"
+#include "PlatformStart.h"
 
 #include "LoggingRules.h"
 
@@ -13,6 +16,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QWidget>
+
+#include <string>
 
 #include <windows.h>
 
@@ -83,6 +88,21 @@ void WatchRegionalSettings(QCoreApplication& application)
 QString DecimalSeparatorSetting()
 {
     return QStringLiteral("the decimal symbol of your regional format (Settings, Time & language, Region)");
+}
+
+QString ExecutableFile(const QString& asStarted)
+{
+    // argv[0] is as typed ("compare", without ".exe"); the module's file is
+    // the one on the disk.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return asStarted;
+        if (length < path.size())
+            return QString::fromWCharArray(path.data(), length);
+        path.resize(path.size() * 2);
+    }
 }
 
 QString SystemHelpSwitch()

@@ -5,7 +5,7 @@
 
 #include "CommandLine.h"
 #include "ErrorBox.h"
-#include "Platform.h"
+#include "PlatformRegion.h"
 
 #include <compare/CompareNumbers.h>
 
@@ -14,11 +14,12 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv), colorScheme_(*this)
+TApplication::TApplication(int& argc, char** argv, const QString& programName)
+    : QApplication(argc, argv), colorScheme_(*this)
 {
     // Only the application name: a display name would be appended to every
     // window title.
-    setApplicationName(ProgramName(applicationFilePath()));
+    setApplicationName(programName);
     // Lets desktops match the window to its launcher entry and icon.
     setDesktopFileName(QStringLiteral(COMPARE_APP_ID));
     QIcon icon;

@@ -8,7 +8,6 @@
 #include "ColorScheme.h"
 #include "ErrorBox.h"
 #include "ErrorReporter.h"
-#include "Platform.h"
 
 #include <QApplication>
 
@@ -19,7 +18,8 @@ class TApplication : public QApplication, public ErrorReporter {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    // The program's name as ReadCommandLine found it, before Qt started.
+    TApplication(int& argc, char** argv, const QString& programName);
 
     // Shows an error in the error box and returns when it is dismissed.
     void reportError(std::exception_ptr error) noexcept override;

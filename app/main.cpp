@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 #include "DisplayPluginGuard.h"
-#include "Platform.h"
+#include "PlatformStart.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     HoldRunningMutex();
     PrepareQtEnvironment();
     std::optional<DisplayPluginGuard> guard(std::in_place, commandLine);
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, commandLine.program);
     guard->requireScreen();
     guard.reset();
     if (const auto exitCode = RefuseUnknownArguments())

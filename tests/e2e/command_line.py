@@ -10,6 +10,7 @@ COMMAND runs the program (under wine, through its wrapper).
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from xsession import scaled
@@ -108,6 +109,19 @@ class CommandLine(unittest.TestCase):
                     lines = [line for line in result.stderr.splitlines() if not self.wine_says(line)]
                     self.assertEqual((result.returncode, result.stdout), (1, ""), shown(result))
                     self.assertEqual(lines, [f"Compare: {complaint}", "Try 'Compare --help' for more information."])
+
+    def test_named_after_its_file(self):
+        # Started through a link of another name, before Qt and after it, the
+        # program still calls itself by its own file's name.
+        self.linux_only()
+        with tempfile.TemporaryDirectory() as folder:
+            link = os.path.join(folder, "other-name")
+            os.symlink(os.path.abspath(self.program[-1]), link)
+            for display, env in (("no display", {}), ("a display", {"QT_QPA_PLATFORM": "offscreen"})):
+                with self.subTest(display):
+                    result = run([*self.program[:-1], link], "-reverse", "--bogus", env=env)
+                    self.assertEqual(result.stderr.splitlines()[:1], ["Compare: Unknown option 'bogus'."],
+                                     shown(result))
 
     def test_no_such_platform(self):
         # A platform Qt does not have, by option or by variable, with a

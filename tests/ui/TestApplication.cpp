@@ -6,7 +6,7 @@
 #include "Deadlines.h"
 #include "ErrorBox.h"
 #include "Expected.h"
-#include "Platform.h"
+#include "PlatformRegion.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -786,7 +786,7 @@ void TestApplication::errorBoxInTheWindowsFont()
 
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    TApplication app(argc, argv, ReadCommandLine(argc, argv).program);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }

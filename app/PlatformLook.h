@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Compare developers
+// SPDX-License-Identifier: MIT
+
+// How the system looks: light or dark, and the error box's font.
+#pragma once
+
+#include <functional>
+
+class QCoreApplication;
+class QFont;
+class QWidget;
+
+enum class ColorScheme { Unknown, Light, Dark };
+
+// Calls changed with the desktop's choice of light or dark windows where Qt
+// does not follow it by itself: the desktop portal's setting on Unix, which
+// GNOME keeps. Called at once if the choice is known, then on every change.
+// Windows' and macOS's styles follow their desktops by themselves: there it
+// is never called.
+void WatchColorScheme(QCoreApplication& application, std::function<void(ColorScheme)> changed);
+
+// The error box's font: on Windows the system's message font, as Windows'
+// own boxes have it; elsewhere the window's own, whatever font the
+// platform theme offers.
+QFont ErrorBoxFont(const QWidget* window);
