@@ -54,7 +54,7 @@ bool TApplication::event(QEvent* event)
     return QApplication::event(event);
 }
 
-void TApplication::reportError(std::exception_ptr error) noexcept
+void TApplication::reportError(QWidget& window, std::exception_ptr error) noexcept
 {
     try {
         QString message;
@@ -76,24 +76,24 @@ void TApplication::reportError(std::exception_ptr error) noexcept
         } catch (...) {
             message = QStringLiteral("Unknown error");
         }
-        showErrorBox(message, quoted);
+        showErrorBox(window, message, quoted);
     } catch (...) {
         // Out of memory while reporting: nothing more can be shown.
     }
 }
 
-void TApplication::reportError(const QString& message) noexcept
+void TApplication::reportError(QWidget& window, const QString& message) noexcept
 {
     if (showingBox_)
         return;
     try {
-        showErrorBox(message, std::nullopt);
+        showErrorBox(window, message, std::nullopt);
     } catch (...) {
         // As above.
     }
 }
 
-void TApplication::showErrorBox(const QString& message, std::optional<ErrorBox::Quoted> quoted)
+void TApplication::showErrorBox(QWidget& window, const QString& message, std::optional<ErrorBox::Quoted> quoted)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -101,7 +101,10 @@ void TApplication::showErrorBox(const QString& message, std::optional<ErrorBox::
     // Not every platform hands activation back when a modal box closes.
     const QPointer<QWidget> previousWindow = activeWindow();
     const QPointer<QWidget> previousFocus = focusWidget();
-    ErrorBox box(applicationName(), errorBoxText(message), activeWindow(), quoted);
+    // The window's own box, whichever window the platform says is active
+    // (none, on Wayland, until the compositor has said so): the desktop keeps
+    // it with its window, over it, and lists it with it.
+    ErrorBox box(applicationName(), errorBoxText(message), &window, quoted);
     {
         const QScopedValueRollback<bool> showing(showingBox_, true);
         box.exec();

@@ -22,11 +22,11 @@ public:
     TApplication(int& argc, char** argv, const QString& programName);
 
     // Shows an error in the error box and returns when it is dismissed.
-    void reportError(std::exception_ptr error) noexcept override;
+    void reportError(QWidget& window, std::exception_ptr error) noexcept override;
     // The same for a refusal, except while a box is already showing: the
     // refusal then came from keys sent before that box opened, and one box
     // for them is enough.
-    void reportError(const QString& message) noexcept override;
+    void reportError(QWidget& window, const QString& message) noexcept override;
 
     // A message as the error box shows it: with a final "." unless it is
     // empty or already ends in "." or a character that sorts before it.
@@ -43,7 +43,7 @@ protected:
 
 private:
     void readDecimalSeparator();
-    void showErrorBox(const QString& message, std::optional<ErrorBox::Quoted> quoted);
+    void showErrorBox(QWidget& window, const QString& message, std::optional<ErrorBox::Quoted> quoted);
 
     bool showingBox_ = false;
     ColorSchemeFollower colorScheme_;

@@ -123,7 +123,7 @@ void TForm1::keepOnScreen()
 
 void TForm1::reportRefusal()
 {
-    reporter_.reportError(TooLongMessage());
+    reporter_.reportError(*this, TooLongMessage());
 }
 
 void TForm1::connectHandler(QPushButton* button, void (TForm1::*handler)(QObject*))
@@ -133,7 +133,7 @@ void TForm1::connectHandler(QPushButton* button, void (TForm1::*handler)(QObject
         try {
             (this->*handler)(button);
         } catch (...) {
-            reporter_.reportError(std::current_exception());
+            reporter_.reportError(*this, std::current_exception());
         }
     });
 }

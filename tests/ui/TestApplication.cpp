@@ -138,6 +138,7 @@ private slots:
     void errorBoxShowsTheMessage();
     void typedMarkupStaysText();
     void twoFailuresTwoBoxes();
+    void boxBelongsToItsWindow();
     void wholeMessageWithinTheScreen_data();
     void wholeMessageWithinTheScreen();
     void copyGivesTheMessage();
@@ -413,6 +414,22 @@ void TestApplication::twoFailuresTwoBoxes()
     QCOMPARE(form_->Panel2->text(), Q(kBigger));
 }
 
+// The box is its window's, whichever window is active as the error comes
+// (a screen reader can press Compare while another one is).
+void TestApplication::boxBelongsToItsWindow()
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other, deadline::WindowActive()));
+    QWidget* parent = nullptr;
+    BoxWatcher watcher([&](ErrorBox* box) { parent = box->parentWidget(); });
+    form_->Edit1->setText(QStringLiteral("x"));
+    form_->Button1->click();
+    QCOMPARE(watcher.seen(), 1);
+    QCOMPARE(parent, form_.get());
+}
+
 void TestApplication::wholeMessageWithinTheScreen_data()
 {
     QTest::addColumn<QString>("typed");
@@ -461,7 +478,7 @@ void TestApplication::wholeMessageWithinTheScreen()
         try {
             compare::CompareNumbers({text.constData(), static_cast<std::size_t>(text.size())}, "1");
         } catch (...) {
-            App()->reportError(std::current_exception());
+            App()->reportError(*form_, std::current_exception());
         }
     }
     QCOMPARE(watcher.seen(), 1);

@@ -30,7 +30,7 @@ namespace {
 
 // Counts what reaches the reporter and keeps the last message.
 struct Recorded : ErrorReporter {
-    void reportError(std::exception_ptr error) noexcept override
+    void reportError(QWidget& /*window*/, std::exception_ptr error) noexcept override
     {
         ++count;
         try {
@@ -39,7 +39,7 @@ struct Recorded : ErrorReporter {
             lastMessage = e.what();
         }
     }
-    void reportError(const QString& message) noexcept override
+    void reportError(QWidget& /*window*/, const QString& message) noexcept override
     {
         ++count;
         lastMessage = message.toStdString();
