@@ -8,7 +8,8 @@
 class QWidget;
 
 // Sets in the process's environment, before the application object is made,
-// what Qt and the libraries it loads must find there. On Unix: that the
+// what Qt and the libraries it loads must find there. On Unix: that on GNOME
+// Qt takes the X display where there is one, before Wayland; that the
 // libraries loaded for the desktop's look (GTK, under Qt's GTK theme) leave
 // the accessibility bus to Qt's own entry, and that no session bus is
 // started for the program alone when none is running. On Windows: that Qt

@@ -92,9 +92,29 @@ void LeaveOutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& conte
 
 } // namespace
 
+namespace {
+
+bool OnGnome()
+{
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':');
+    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void PrepareQtEnvironment()
 {
     qtsOwnHandler = qInstallMessageHandler(LeaveOutRuntimeFolderNotice);
+
+    // On GNOME, the X display (XWayland) before Wayland, as Qt 5 chose there:
+    // mutter frames an X window itself, in the desktop's light or dark as it
+    // changes, and keeps a box with its window, centred over it and listed
+    // with it. To a Wayland window mutter offers neither: Qt draws the frame,
+    // in the colours the program started with and with buttons a box must
+    // not have, and mutter places the box anywhere and lists it on its own.
+    // The user's -platform or QT_QPA_PLATFORM still wins.
+    if (OnGnome() && qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 
     // Qt's GTK theme starts GTK, whose own bridge would register the process
     // a second time, with no window under it. A setting of the user's wins.

@@ -17,13 +17,16 @@ from xsession import DEADLINE, Failure, scaled, wait_for
 def start(session, program, locale="C.UTF-8", platform="xcb", desktop=xsession, application_name=None,
           environment=None, stderr=None):
     """Starts the program as every desktop test starts it: on the platform
-    given, in a locale, at its own scale, with Qt's accessibility on for a
+    given (None: the program's own choice), in a locale, at its own scale, with Qt's accessibility on for a
     screen reader, environment added; returns it once its window has the
     focus, with the window and, where application_name is given, its entry
     on the accessibility bus of that name."""
-    env = dict(os.environ, LC_ALL=locale, QT_QPA_PLATFORM=platform, QT_ACCESSIBILITY="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(environment or {}))
+    env = dict(os.environ, LC_ALL=locale, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               **(environment or {}))
     env.pop("QT_SCALE_FACTOR", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    if platform:
+        env["QT_QPA_PLATFORM"] = platform
     process = session.start([program], env=env, stderr=stderr)
     window = main_window(desktop=desktop)
     wait_for("the window to have the focus", lambda: desktop.active_window() == window)

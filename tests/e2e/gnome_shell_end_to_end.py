@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""The built program on GNOME Shell, Debian's own desktop, as a user there
+starts it: headless, on a virtual monitor, with XWayland; typed at through
+mutter, read over AT-SPI, seen in the shell's screenshots. Run it under its
+own session bus:
+    dbus-run-session -- /usr/bin/python3 gnome_shell_end_to_end.py PROGRAM
+On GNOME the program takes the X display: the user's story there, its error
+box its window's (transient for it, centred over it, modal, listed with it
+alone, no button to minimise or maximise it), and light and dark followed as
+the setting changes, the window's title bar with it, both ways. Waits on
+conditions with deadlines, never on fixed sleeps, and stops every process it
+started."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageOps, ImageStat
+
+import gnome
+import story
+from compare_window import start
+from xsession import Failure, run, wait_for
+
+# The box's centre may lie this far from its window's: mutter centres it,
+# within what rounding and the frame make of it.
+CENTRED_WITHIN = 16
+# Mean greys: below DARK is dark, above LIGHT is light.
+DARK, LIGHT = 90, 160
+
+
+def net_wm(window, name):
+    """The atoms of an X window's _NET_WM property name, as xprop lists them."""
+    said = run(["xprop", "-id", window, name], check=False)
+    return set(said.partition("=")[2].replace(",", " ").split())
+
+
+def greys(window):
+    """The mean grey of the window's title bar, which mutter draws above it,
+    and of its content, off the shell's screenshot."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = Image.open(gnome.screenshot(os.path.join(folder, "screen.png"))).convert("RGB")
+    x, y, width, height = gnome.geometry(window)
+    top = int(run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).partition("=")[2].split(",")[2])
+    if top <= 0:
+        raise Failure("mutter drew no title bar over the window")
+    mean = lambda box: ImageStat.Stat(ImageOps.grayscale(shot.crop(box))).mean[0]  # noqa: E731
+    return mean((x + 4, y - top + 4, x + 40, y - 4)), mean((x, y, x + width, y + height))
+
+
+def look(window):
+    title, content = greys(window)
+    name = lambda grey: "dark" if grey < DARK else "light" if grey > LIGHT else f"grey {grey:.0f}"  # noqa: E731
+    return name(title), name(content)
+
+
+def set_color_scheme(value):
+    subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "color-scheme", value], check=True)
+
+
+class GnomeShell(unittest.TestCase):
+    program = None
+
+    @classmethod
+    def setUpClass(cls):
+        # One shell for every test: the accessibility bus it brings up lives
+        # as long as the session bus, in the shell's runtime folder.
+        cls.session = gnome.Session()
+        cls.addClassCleanup(cls.session.stop)
+        cls.session.start_gnome()
+
+    def setUp(self):
+        self.enterContext(self.session.one_test())
+        self.addCleanup(set_color_scheme, "default")
+        # No platform named: the program's own choice on GNOME.
+        try:
+            self.process, self.window, self.application = start(
+                self.session, self.program, platform=None, desktop=gnome, application_name="Compare",
+                stderr=subprocess.PIPE)
+        except Failure as failure:
+            if not gnome.windows_named("Compare"):
+                raise Failure(f"{failure}: no X window is titled Compare, the program did not take XWayland") from None
+            raise
+        self.addCleanup(self.process.stderr.close)
+
+    def check_box(self, box, message, typed):
+        main_x, main_y, main_width, main_height = gnome.geometry(self.window)
+        x, y, width, height = gnome.geometry(box)
+        off = (abs(x + width / 2 - (main_x + main_width / 2)), abs(y + height / 2 - (main_y + main_height / 2)))
+        print(f"box for {typed!r}: {width}x{height} at {x},{y}; window {main_width}x{main_height} at {main_x},{main_y}")
+        self.assertEqual(gnome.transient_for(box), self.window, "the box is not transient for the window")
+        self.assertLessEqual(max(off), CENTRED_WITHIN, f"the box's centre is {off} pixels off the window's")
+        state = net_wm(box, "_NET_WM_STATE")
+        # GNOME Shell lists no window whose state says to skip the taskbar.
+        self.assertLessEqual({"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}, state)
+        actions = net_wm(box, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertFalse(actions & {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                    "_NET_WM_ACTION_MAXIMIZE_VERT"}, f"the box may be {sorted(actions)}")
+
+    def test_story_and_the_box(self):
+        story.tell(self.process, self.window, self.application, ".", desktop=gnome, check_box=self.check_box,
+                   openbox=False)
+        self.assertEqual(self.process.stderr.read().decode(errors="replace"), "")
+
+    def test_light_and_dark_as_they_change(self):
+        wait_for("the window drawn light, its title bar too", lambda: look(self.window) == ("light", "light"))
+        for scheme, expected in (("prefer-dark", "dark"), ("default", "light"), ("prefer-dark", "dark")):
+            set_color_scheme(scheme)
+            try:
+                wait_for(f"the window {expected} after {scheme}",
+                         lambda: look(self.window) == (expected, expected))
+            except Failure:
+                title, content = look(self.window)
+                raise Failure(f"after {scheme}: the title bar {title}, the window {content}") from None
+            print(f"{scheme}: title bar and window {expected}, greys {greys(self.window)}")
+
+
+if __name__ == "__main__":
+    reason = gnome.missing()
+    if reason:
+        sys.exit(f"left out: {reason}")
+    GnomeShell.program = os.path.abspath(sys.argv[1])
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
