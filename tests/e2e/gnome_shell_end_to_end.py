@@ -77,7 +77,7 @@ class GnomeShell(unittest.TestCase):
         try:
             self.process, self.window, self.application = start(
                 self.session, self.program, platform=None, desktop=gnome, application_name="Compare",
-                stderr=subprocess.PIPE)
+                stderr=subprocess.PIPE, activate=True)
         except Failure as failure:
             if not gnome.windows_named("Compare"):
                 raise Failure(f"{failure}: no X window is titled Compare, the program did not take XWayland") from None

@@ -15,12 +15,14 @@ from xsession import DEADLINE, Failure, scaled, wait_for
 
 
 def start(session, program, locale="C.UTF-8", platform="xcb", desktop=xsession, application_name=None,
-          environment=None, stderr=None):
+          environment=None, stderr=None, activate=False):
     """Starts the program as every desktop test starts it: on the platform
     given (None: the program's own choice), in a locale, at its own scale, with Qt's accessibility on for a
     screen reader, environment added; returns it once its window has the
     focus, with the window and, where application_name is given, its entry
-    on the accessibility bus of that name."""
+    on the accessibility bus of that name. activate: the window is given the
+    focus, as a user clicks a desktop's "is ready" notice, where the desktop
+    gives none to a window started without a launcher's token."""
     env = dict(os.environ, LC_ALL=locale, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                **(environment or {}))
     env.pop("QT_SCALE_FACTOR", None)
@@ -29,6 +31,8 @@ def start(session, program, locale="C.UTF-8", platform="xcb", desktop=xsession, 
         env["QT_QPA_PLATFORM"] = platform
     process = session.start([program], env=env, stderr=stderr)
     window = main_window(desktop=desktop)
+    if activate:
+        desktop.activate(window)
     wait_for("the window to have the focus", lambda: desktop.active_window() == window)
     application = None
     if application_name:

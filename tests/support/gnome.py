@@ -28,6 +28,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 # says the test was left out.
 SHELL = "gnome-shell"
 
+X_SOCKETS = "/tmp/.X11-unix"
 _bus = None        # the session bus, to talk to the shell and mutter
 _keyboard = None   # mutter's remote desktop session, which types
 
@@ -90,6 +91,12 @@ class Session(xsession.Session):
 
     def start_gnome(self, scale=1):
         global _bus, _keyboard
+        # Where X servers put their sockets, which every Debian makes at boot
+        # and mutter 48 will not make itself (a root of scripts/in-debian has
+        # a /tmp of its own, and no boot).
+        if not os.path.isdir(X_SOCKETS):
+            os.mkdir(X_SOCKETS)
+            os.chmod(X_SOCKETS, 0o1777)
         runtime = self.folder()
         home = self.folder()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,
@@ -203,7 +210,11 @@ def type_text(text):
 
 
 def windows_named(title):
-    return xsession.windows_named(title)
+    """The programs' windows of that title: not the frames mutter 48 draws
+    around X windows, which are windows of the title's too, of a client of
+    mutter's own."""
+    return [window for window in xsession.windows_named(title)
+            if "mutter-x11-frames" not in xsession.run(["xprop", "-id", window, "WM_CLASS"], check=False)]
 
 
 def active_window():
