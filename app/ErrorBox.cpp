@@ -38,6 +38,10 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 
     setObjectName(QStringLiteral("ErrorBox"));
     setWindowTitle(title);
+    // A title and a close button, nothing to minimise or maximise it by:
+    // the box goes with its window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     // Set before anything is measured by it.
     setFont(ErrorBoxFont(parent));
@@ -73,6 +77,10 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 
     ok_->setDefault(true);
     ok_->setFocus(Qt::OtherFocusReason);
+    if (parent) {
+        adjustSize();
+        PlaceErrorBox(*this, *parent);
+    }
 }
 
 QPixmap ErrorBox::stopIcon(qreal ratio) const

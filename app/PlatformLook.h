@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Compare developers
 // SPDX-License-Identifier: MIT
 
-// How the system looks: light or dark, and the error box's font.
+// How the system looks: light or dark, and the error box's font and place.
 #pragma once
 
 #include <functional>
@@ -23,3 +23,9 @@ void WatchColorScheme(QCoreApplication& application, std::function<void(ColorSch
 // own boxes have it; elsewhere the window's own, whatever font the
 // platform theme offers.
 QFont ErrorBoxFont(const QWidget* window);
+
+// Places the error box, sized and not yet shown, over its window. On Windows
+// Qt's own placing; elsewhere the box's frame centred over the window's,
+// where the window manager takes the program's place for it (on X); a
+// Wayland compositor, and mutter, place it themselves.
+void PlaceErrorBox(QWidget& box, const QWidget& window);

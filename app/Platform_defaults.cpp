@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 void ShowAsStarted(QWidget& window)
@@ -44,6 +46,26 @@ bool WriteToConsoleOrBox(const QString& text, Stream stream, const QString& /*ti
 QFont ErrorBoxFont(const QWidget* window)
 {
     return window ? window->font() : QApplication::font();
+}
+
+void PlaceErrorBox(QWidget& box, const QWidget& window)
+{
+    // Qt would place it by the frame of a window already shown, taken for
+    // the box's too before the box has one: on KWin the box then lands high,
+    // on its window's title bar. The box is framed as its window is.
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom());
+    const QSize framed = box.size().grownBy(margins);
+    QPoint place = frame.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    // Whole on the window's screen, as Qt keeps it.
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - framed.width())));
+        place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - framed.height())));
+    }
+    box.move(place);
 }
 
 bool RefusesQtOptionsThatLoadCode()

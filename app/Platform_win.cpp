@@ -173,3 +173,8 @@ QFont ErrorBoxFont(const QWidget* /*window*/)
     // The application's font is the system's message font here.
     return QApplication::font();
 }
+
+void PlaceErrorBox(QWidget& /*box*/, const QWidget& /*window*/)
+{
+    // Qt centres it over the window, on that window's monitor.
+}

@@ -21,19 +21,13 @@ from PIL import Image, ImageOps, ImageStat
 import gnome
 import story
 from compare_window import start
-from xsession import Failure, run, wait_for
+from xsession import Failure, centre_offset, net_wm, run, wait_for
 
 # The box's centre may lie this far from its window's: mutter centres it,
 # within what rounding and the frame make of it.
 CENTRED_WITHIN = 16
 # Mean greys: below DARK is dark, above LIGHT is light.
 DARK, LIGHT = 90, 160
-
-
-def net_wm(window, name):
-    """The atoms of an X window's _NET_WM property name, as xprop lists them."""
-    said = run(["xprop", "-id", window, name], check=False)
-    return set(said.partition("=")[2].replace(",", " ").split())
 
 
 def greys(window):
@@ -85,15 +79,12 @@ class GnomeShell(unittest.TestCase):
         self.addCleanup(self.process.stderr.close)
 
     def check_box(self, box, message, typed):
-        main_x, main_y, main_width, main_height = gnome.geometry(self.window)
-        x, y, width, height = gnome.geometry(box)
-        off = (abs(x + width / 2 - (main_x + main_width / 2)), abs(y + height / 2 - (main_y + main_height / 2)))
-        print(f"box for {typed!r}: {width}x{height} at {x},{y}; window {main_width}x{main_height} at {main_x},{main_y}")
+        off = centre_offset(box, self.window)
+        print(f"box for {typed!r}: {gnome.geometry(box)}, window {gnome.geometry(self.window)}")
         self.assertEqual(gnome.transient_for(box), self.window, "the box is not transient for the window")
         self.assertLessEqual(max(off), CENTRED_WITHIN, f"the box's centre is {off} pixels off the window's")
-        state = net_wm(box, "_NET_WM_STATE")
         # GNOME Shell lists no window whose state says to skip the taskbar.
-        self.assertLessEqual({"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}, state)
+        self.assertLessEqual({"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}, net_wm(box, "_NET_WM_STATE"))
         actions = net_wm(box, "_NET_WM_ALLOWED_ACTIONS")
         self.assertFalse(actions & {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                     "_NET_WM_ACTION_MAXIMIZE_VERT"}, f"the box may be {sorted(actions)}")

@@ -225,16 +225,5 @@ def activate(window):
     xsession.activate(window)
 
 
-def geometry(window):
-    """A window's place on the screen and size: x, y, width, height."""
-    info = dict(line.strip().split(":", 1) for line in xsession.run(["xwininfo", "-id", window]).splitlines()
-                if line.strip().startswith(("Absolute", "Width:", "Height:")))
-    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]), int(info["Width"]),
-            int(info["Height"]))
-
-
-def transient_for(window):
-    """The window an X window says it belongs to, or nothing."""
-    said = xsession.run(["xprop", "-id", window, "WM_TRANSIENT_FOR"], check=False)
-    found = re.search(r"window id # (0x[0-9a-f]+)", said)
-    return str(int(found.group(1), 16)) if found else None
+geometry = xsession.geometry
+transient_for = xsession.transient_for

@@ -13,6 +13,7 @@ not written in Python:
 """
 import contextlib
 import os
+import re
 import secrets
 import shlex
 import shutil
@@ -216,6 +217,34 @@ def key(*keys):
 
 def type_text(text):
     run(["xdotool", "type", "--delay", "20", text])
+
+
+def geometry(window):
+    """A window's place on the screen and size: x, y, width, height."""
+    info = dict(line.strip().split(":", 1) for line in run(["xwininfo", "-id", window]).splitlines()
+                if line.strip().startswith(("Absolute", "Width:", "Height:")))
+    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]), int(info["Width"]),
+            int(info["Height"]))
+
+
+def transient_for(window):
+    """The window an X window says it belongs to, or nothing."""
+    said = run(["xprop", "-id", window, "WM_TRANSIENT_FOR"], check=False)
+    found = re.search(r"window id # (0x[0-9a-f]+)", said)
+    return str(int(found.group(1), 16)) if found else None
+
+
+def net_wm(window, name):
+    """The atoms of an X window's property name, as xprop lists them."""
+    said = run(["xprop", "-id", window, name], check=False)
+    return set(said.partition("=")[2].replace(",", " ").split())
+
+
+def centre_offset(window, over):
+    """How far, across and down, window's centre lies from over's."""
+    x, y, width, height = geometry(window)
+    over_x, over_y, over_width, over_height = geometry(over)
+    return (abs(x + width / 2 - (over_x + over_width / 2)), abs(y + height / 2 - (over_y + over_height / 2)))
 
 
 def main(command):

@@ -415,7 +415,8 @@ void TestApplication::twoFailuresTwoBoxes()
 }
 
 // The box is its window's, whichever window is active as the error comes
-// (a screen reader can press Compare while another one is).
+// (a screen reader can press Compare while another one is), a dialog with
+// a close button and nothing to minimise or maximise it by.
 void TestApplication::boxBelongsToItsWindow()
 {
     QWidget other;
@@ -423,11 +424,18 @@ void TestApplication::boxBelongsToItsWindow()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other, deadline::WindowActive()));
     QWidget* parent = nullptr;
-    BoxWatcher watcher([&](ErrorBox* box) { parent = box->parentWidget(); });
+    Qt::WindowFlags flags;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        parent = box->parentWidget();
+        flags = box->windowFlags();
+    });
     form_->Edit1->setText(QStringLiteral("x"));
     form_->Button1->click();
     QCOMPARE(watcher.seen(), 1);
     QCOMPARE(parent, form_.get());
+    // Nothing to minimise or maximise it by, a close button.
+    QCOMPARE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint), Qt::WindowFlags());
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
 }
 
 void TestApplication::wholeMessageWithinTheScreen_data()
