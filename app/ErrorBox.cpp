@@ -86,23 +86,31 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 QPixmap ErrorBox::stopIcon(qreal ratio) const
 {
     // At the pixel density: the style's own picture where it has one of that
-    // many pixels (Windows' and an icon theme's, which come in many sizes or
-    // scale), else a stop sign drawn at that density, never the small one
-    // enlarged. A style with one size alone (Fusion's 32 pixels) would show
-    // its picture at one scale and ours at another: its picture is taken
-    // only if it is sharp up to twice the density, so that the box shows
-    // one picture at every scale.
+    // many pixels (Windows', which come in many sizes of one design), else a
+    // stop sign drawn at that density, never the small one enlarged. A style
+    // with one size alone (Fusion's 32 pixels) would show its picture at one
+    // scale and ours at another, and an icon theme may draw each size to a
+    // design of its own (Adwaita's sign is a bar at 32 pixels, a cross at 64):
+    // their picture is taken only if it is sharp up to twice the density,
+    // and then at that density, made smaller where fewer pixels are needed,
+    // so that the box shows one picture at every scale.
     constexpr qreal kDensest = 2.0;
     const int metric = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
     const QSize size = icon.actualSize(QSize(metric, metric));
     const QList<QSize> sizes = icon.availableSizes();
-    const qreal needed = sizes.size() == 1 ? std::max(ratio, kDensest) : ratio;
+    const bool oneDesign = sizes.size() > 1 && icon.name().isEmpty(); // not an icon theme's
+    const qreal needed = oneDesign ? ratio : std::max(ratio, kDensest);
     const bool sharp = sizes.isEmpty() || std::any_of(sizes.cbegin(), sizes.cend(), [&](const QSize& available) {
         return available.width() >= qCeil(size.width() * needed);
     });
-    if (sharp)
+    if (sharp && (oneDesign || needed == ratio))
         return icon.pixmap(size, ratio);
+    if (sharp) {
+        QPixmap picture = icon.pixmap(size, needed).scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(ratio);
+        return picture;
+    }
     QPixmap drawn(size * ratio);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(Qt::transparent);

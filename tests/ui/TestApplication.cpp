@@ -15,14 +15,20 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -150,6 +156,7 @@ private slots:
     void quotedTextKeepsTheSentenceInOrder();
     void errorIconAtThePixelRatio();
     void errorIconOnePictureAtEveryScale();
+    void errorIconOneDesignFromAnIconTheme();
     void darkWhereTheDesktopAsksForDark();
     void errorBoxInTheWindowsFont();
 
@@ -755,6 +762,66 @@ void TestApplication::errorIconOnePictureAtEveryScale()
         const double mean = double(difference) / (4.0 * ordinary.width() * ordinary.height());
         QVERIFY2(mean < 8, qPrintable(QStringLiteral("at %1x: mean difference %2 of 255").arg(ratio).arg(mean)));
     }
+}
+
+namespace {
+
+// An icon theme whose error sign is a bar at 32 pixels and a cross at 64,
+// as Adwaita's is, in a folder of the test's.
+void WriteTwoDesignTheme(const QString& folder)
+{
+    QDir(folder).mkpath(QStringLiteral("compare-test/32x32/status"));
+    QDir(folder).mkpath(QStringLiteral("compare-test/64x64/status"));
+    QFile index(folder + QStringLiteral("/compare-test/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=compare-test\nDirectories=32x32/status,64x64/status\n"
+                "[32x32/status]\nSize=32\nType=Fixed\n[64x64/status]\nSize=64\nType=Fixed\n");
+    index.close();
+    for (const int pixels : {32, 64}) {
+        QImage sign(pixels, pixels, QImage::Format_ARGB32);
+        sign.fill(Qt::transparent);
+        QPainter painter(&sign);
+        painter.setPen(QPen(Qt::red, pixels / 6));
+        if (pixels == 32) {
+            painter.drawLine(QPoint(4, pixels / 2), QPoint(pixels - 4, pixels / 2));
+        } else {
+            painter.drawLine(QPoint(8, 8), QPoint(pixels - 8, pixels - 8));
+            painter.drawLine(QPoint(pixels - 8, 8), QPoint(8, pixels - 8));
+        }
+        painter.end();
+        QVERIFY(sign.save(folder + QStringLiteral("/compare-test/%1x%1/status/dialog-error.png").arg(pixels)));
+    }
+}
+
+} // namespace
+
+// The same design at every scale where the icon theme draws each size to a
+// design of its own.
+void TestApplication::errorIconOneDesignFromAnIconTheme()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    WriteTwoDesignTheme(folder.path());
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+    });
+    QIcon::setThemeSearchPaths({folder.path()});
+    QIcon::setThemeName(QStringLiteral("compare-test"));
+    ErrorBox box(QStringLiteral("Compare"), InBox(NotANumber("x")), form_.get());
+    if (box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).name() != "dialog-error")
+        QSKIP("the style's icon is not the icon theme's (Windows' own)");
+    const QImage ordinary = box.stopIcon(1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage denser = box.stopIcon(2.0)
+                              .toImage()
+                              .scaled(ordinary.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    // The bar's ends, which the cross leaves clear, and the cross's corners.
+    const int last = ordinary.width() - 1;
+    for (const QPoint at : {QPoint(5, last / 2), QPoint(last - 5, last / 2), QPoint(5, 5), QPoint(last - 5, 5)})
+        QCOMPARE(qAlpha(ordinary.pixel(at)) > 128, qAlpha(denser.pixel(at)) > 128);
 }
 
 void TestApplication::darkWhereTheDesktopAsksForDark()
