@@ -37,6 +37,9 @@ protected:
 // highlight). The Windows 10 look, drawn without Windows' themes (as under wine,
 // or with the classic theme), shows a focused box by its caret alone.
 //
+// Its frame stands out 3:1 from the window (kVisibleContrast), where the
+// style's would not.
+//
 // Its paint costs the same whatever the text holds. QLineEdit measures its
 // whole text with the widget's font at every paint, the caret's blink
 // included, to centre the line, while it draws the text from a layout shaped
@@ -57,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool styleFrameStandsOut() const;
+    void drawFrameThatStandsOut();
+
     // Which font the edit is being given, from takeFont() itself.
     enum class FontChange { FromOutside, ForTheLayout, ForTheMeasure };
     void takeFont();

@@ -141,6 +141,8 @@ private slots:
     void boxesDrawTheirTextShaped();
     void focusIsVisibleOnEveryControl_data();
     void focusIsVisibleOnEveryControl();
+    void boxFramesStandOut_data();
+    void boxFramesStandOut();
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -762,6 +764,67 @@ void TestForm1::focusIsVisibleOnEveryControl()
     for (QWidget* w : form_->findChildren<QWidget*>())
         w->setStyle(nullptr);
     form_->setPalette(saved);
+}
+
+void TestForm1::boxFramesStandOut_data()
+{
+    focusIsVisibleOnEveryControl_data();
+}
+
+// Each side of a number box's frame has a pixel that stands out 3:1 from
+// the window around it, with the focus and without: where the box is, is
+// plain to see.
+void TestForm1::boxFramesStandOut()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, dark);
+    std::unique_ptr<QStyle> look(QStyleFactory::create(style));
+    QVERIFY(look);
+#ifdef Q_OS_WIN
+    constexpr int kHalfLight = 128;
+    if (dark != (QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight))
+        QSKIP("the other app mode (form_tests_dark starts in the dark)");
+#else
+    if (dark)
+        form_->setPalette(DarkPalette());
+#endif
+    form_->setStyle(look.get());
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        w->setStyle(look.get());
+    constexpr int kAround = 3; // pixels of the window around the box
+    for (QLineEdit* box : {form_->Edit1, form_->Edit2}) {
+        QLineEdit* other = box == form_->Edit1 ? form_->Edit2 : form_->Edit1;
+        for (QLineEdit* focused : {other, box}) {
+            focused->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(focused->hasFocus(), deadline::Settles());
+            const QImage seen = box->parentWidget()
+                                    ->grab(box->geometry().adjusted(-kAround, -kAround, kAround, kAround))
+                                    .toImage()
+                                    .scaled(box->size() + QSize(2 * kAround, 2 * kAround));
+            const QColor window = seen.pixelColor(0, seen.height() / 2);
+            const int middleX = seen.width() / 2, middleY = seen.height() / 2;
+            const struct {
+                const char* side;
+                QPoint from, step;
+            } sides[] = {{"top", {middleX, kAround}, {0, 1}},
+                {"bottom", {middleX, seen.height() - 1 - kAround}, {0, -1}}, {"left", {kAround, middleY}, {1, 0}},
+                {"right", {seen.width() - 1 - kAround, middleY}, {-1, 0}}};
+            for (const auto& side : sides) {
+                double best = 1;
+                for (int inward = 0; inward < kAround; ++inward)
+                    best = std::max(best, ContrastRatio(seen.pixelColor(side.from + inward * side.step), window));
+                QVERIFY2(best >= kVisibleContrast,
+                    qPrintable(QStringLiteral("%1, %2: its frame's %3 stands out %4:1 at most")
+                            .arg(box->objectName(),
+                                focused == box ? QStringLiteral("focused") : QStringLiteral("not focused"))
+                            .arg(QLatin1String(side.side))
+                            .arg(best, 0, 'f', 2)));
+            }
+        }
+    }
+    form_->setStyle(nullptr);
+    for (QWidget* w : form_->findChildren<QWidget*>())
+        w->setStyle(nullptr);
 }
 
 QTEST_MAIN(TestForm1)
