@@ -12,6 +12,12 @@ ColorSchemeFollower::ColorSchemeFollower(QApplication& application)
 
 void ColorSchemeFollower::follow(ColorScheme scheme)
 {
+    // A desktop's scheme of its own (KDE's), light or dark, as it now is.
+    if (const auto own = DesktopSchemePalette()) {
+        QApplication::setPalette(*own);
+        darkPaletteSet_ = false;
+        return;
+    }
     constexpr int kLightest = 255;
     const bool platformIsLight = QApplication::palette().color(QPalette::Window).lightness() > kLightest / 2;
     if (scheme == ColorScheme::Dark && !darkPaletteSet_ && platformIsLight) {

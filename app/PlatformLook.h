@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 class QCoreApplication;
 class QFont;
+class QPalette;
 class QWidget;
 
 enum class ColorScheme { Unknown, Light, Dark };
@@ -18,6 +20,11 @@ enum class ColorScheme { Unknown, Light, Dark };
 // Windows' and macOS's styles follow their desktops by themselves: there it
 // is never called.
 void WatchColorScheme(QCoreApplication& application, std::function<void(ColorScheme)> changed);
+
+// The colours of the desktop's own colour scheme as it now is, where the
+// desktop has one that Qt does not follow as it changes: KDE's, on Unix
+// (KdeColorScheme.cpp). Nothing elsewhere, or where none is chosen.
+std::optional<QPalette> DesktopSchemePalette();
 
 // The error box's font: on Windows the system's message font, as Windows'
 // own boxes have it; elsewhere the window's own, whatever font the

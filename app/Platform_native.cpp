@@ -6,6 +6,8 @@
 #include "PlatformCommandLine.h"
 #include "PlatformLook.h"
 
+#include <QPalette>
+
 QString DisplayVariables()
 {
     return {};
@@ -14,4 +16,9 @@ QString DisplayVariables()
 void WatchColorScheme(QCoreApplication& /*application*/, std::function<void(ColorScheme)> /*changed*/)
 {
     // The style follows the system's light or dark appearance itself.
+}
+
+std::optional<QPalette> DesktopSchemePalette()
+{
+    return std::nullopt;
 }

@@ -143,6 +143,8 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kColorScheme = QStringLiteral("color-scheme");
+const QString kKdeGeneral = QStringLiteral("org.kde.kdeglobals.General");
+const QString kKdeColorScheme = QStringLiteral("ColorScheme");
 
 // The portal's values: 1 dark, 2 light, 0 (or anything else) no preference.
 // Older portals wrap the value in one variant more than they say.
@@ -172,8 +174,13 @@ public slots:
     void settingChanged(const QDBusMessage& message)
     {
         const QVariantList arguments = message.arguments();
-        if (arguments.size() == 3 && arguments[0] == kAppearance && arguments[1] == kColorScheme)
+        if (arguments.size() != 3)
+            return;
+        if (arguments[0] == kAppearance && arguments[1] == kColorScheme)
             changed_(FromPortal(arguments[2]));
+        // KDE's portal: another scheme chosen, perhaps as light as the last.
+        else if (arguments[0] == kKdeGeneral && arguments[1] == kKdeColorScheme)
+            changed_(ColorScheme::Unknown);
     }
 
 private:

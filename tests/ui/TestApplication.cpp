@@ -158,6 +158,7 @@ private slots:
     void errorIconOnePictureAtEveryScale();
     void errorIconOneDesignFromAnIconTheme();
     void darkWhereTheDesktopAsksForDark();
+    void kdeSchemeFollowedBothWays();
     void errorBoxInTheWindowsFont();
 
 private:
@@ -856,6 +857,47 @@ void TestApplication::darkWhereTheDesktopAsksForDark()
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x31, 0x36, 0x3b));
     QApplication::setPalette(QPalette());
     QCOMPARE(QApplication::palette(), platform);
+}
+
+// On KDE, the colours of the scheme the user chose, as Plasma writes them
+// into kdeglobals, at every change, dark to light and back.
+void TestApplication::kdeSchemeFollowedBothWays()
+{
+#ifdef Q_OS_WIN
+    QSKIP("KDE's colour schemes are Plasma's, on Unix");
+#endif
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME"), savedDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("XDG_CURRENT_DESKTOP", savedDesktop);
+        QApplication::setPalette(QPalette());
+    });
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    const auto choose = [&](const char* window, const char* view, const char* text) {
+        QFile kdeglobals(config.path() + QStringLiteral("/kdeglobals"));
+        QVERIFY(kdeglobals.open(QIODevice::WriteOnly));
+        kdeglobals.write(QByteArray("[Colors:Button]\nBackgroundNormal=") + window + "\nForegroundNormal=" + text
+                         + "\n[Colors:View]\nBackgroundNormal=" + view + "\nForegroundNormal=" + text
+                         + "\n[Colors:Window]\nBackgroundNormal=" + window + "\nForegroundNormal=" + text + "\n");
+    };
+    // Breeze Dark's and Breeze's own, as their colour files give them.
+    choose("32,35,38", "20,22,24", "252,252,252");
+    App()->followColorScheme(ColorScheme::Dark);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(32, 35, 38));
+    QCOMPARE(QApplication::palette().color(QPalette::Base), QColor(20, 22, 24));
+    QTRY_VERIFY_WITH_TIMEOUT(MeanGrey(*form_) < 90, deadline::Settles());
+    choose("239,240,241", "255,255,255", "35,38,41");
+    App()->followColorScheme(ColorScheme::Light);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(239, 240, 241));
+    QCOMPARE(QApplication::palette().color(QPalette::Text), QColor(35, 38, 41));
+    QTRY_VERIFY_WITH_TIMEOUT(MeanGrey(*form_) > 160, deadline::Settles());
+    // Another dark scheme, which KDE's portal tells as a change of scheme.
+    choose("49,54,59", "35,38,41", "239,240,241");
+    App()->followColorScheme(ColorScheme::Unknown);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(49, 54, 59));
 }
 
 void TestApplication::errorBoxInTheWindowsFont()
