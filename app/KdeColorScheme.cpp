@@ -46,7 +46,7 @@ std::optional<QPalette> DesktopSchemePalette()
     const auto window = Colour(settings, QStringLiteral("Window"), QStringLiteral("BackgroundNormal"));
     const auto button = Colour(settings, QStringLiteral("Button"), QStringLiteral("BackgroundNormal"));
     if (!window || !button)
-        return std::nullopt; // no scheme chosen: Qt's reading at the start stands
+        return std::nullopt;            // no scheme chosen: Qt's reading at the start stands
     QPalette palette(*button, *window); // the bevels' shades follow the button's
     // KDE's colour sets, and the roles each gives.
     const struct {

@@ -5,9 +5,12 @@ KWin's own Alt+F4 through its shortcut service, read over AT-SPI. Run it
 under its own session bus:
     dbus-run-session -- /usr/bin/python3 kwin_end_to_end.py PROGRAM
 The user's story, and its error box its window's: transient for it, centred
-over it, modal, framed with no button to minimise or maximise it. Waits on
-conditions with deadlines, never on fixed sleeps, and stops every process it
-started."""
+over it, modal, framed with no button to minimise or maximise it; and the
+colours of the scheme chosen with Plasma's own tool, as it changes, dark to
+light and back, and for a window started dark. Waits on conditions with
+deadlines, never on fixed sleeps, and stops every process it started."""
+import collections
+import configparser
 import os
 import subprocess
 import sys
@@ -15,8 +18,11 @@ import unittest
 
 import kwin
 import story
-from compare_window import start
-from xsession import centre_offset, net_wm, run
+from compare_window import close_with_alt_f4, start
+from screen import window_picture
+from xsession import Failure, centre_offset, net_wm, run, wait_for
+
+SCHEMES = "/usr/share/color-schemes"
 
 # KWin takes the place the program gives the box: within what rounding and
 # the frame make of it.
@@ -31,6 +37,25 @@ def motif_decorations(window):
     if len(words) <= MOTIF_DECORATIONS or not int(words[0], 16) & 2:
         return 0x7f
     return int(words[MOTIF_DECORATIONS], 16)
+
+
+def scheme_window_colour(scheme):
+    """The window colour a KDE colour scheme gives, from its own file."""
+    colours = configparser.ConfigParser(interpolation=None)
+    colours.read(os.path.join(SCHEMES, f"{scheme}.colors"), encoding="utf-8")
+    return tuple(int(part) for part in colours["Colors:Window"]["BackgroundNormal"].split(","))
+
+
+def window_colour(window):
+    """The colour most of the window's pixels have: its background."""
+    return collections.Counter(window_picture(window).getdata()).most_common(1)[0][0]
+
+
+def apply_scheme(scheme):
+    result = subprocess.run(["plasma-apply-colorscheme", scheme], stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True)
+    if result.returncode != 0:
+        raise Failure(f"plasma-apply-colorscheme {scheme}: {result.stdout}{result.stderr}")
 
 
 class KWin(unittest.TestCase):
@@ -62,6 +87,27 @@ class KWin(unittest.TestCase):
         story.tell(self.process, self.window, self.application, ".", desktop=kwin, check_box=self.check_box,
                    openbox=False)
         self.assertEqual(self.process.stderr.read().decode(errors="replace"), "")
+
+    def wait_for_scheme(self, window, scheme):
+        expected = scheme_window_colour(scheme)
+        try:
+            wait_for(f"the window in {scheme}'s colours", lambda: window_colour(window) == expected)
+        except Failure:
+            raise Failure(f"after {scheme}, the window is {window_colour(window)}, {scheme}'s is {expected}") from None
+        print(f"{scheme}: the window is {expected}")
+
+    def test_colour_scheme_as_it_changes(self):
+        self.addCleanup(apply_scheme, "BreezeLight")
+        for scheme in ("BreezeDark", "BreezeLight", "BreezeDark"):
+            apply_scheme(scheme)
+            self.wait_for_scheme(self.window, scheme)
+        # Started dark, then light.
+        close_with_alt_f4(self.process, self.window, desktop=kwin, openbox=False)
+        process, window, _ = start(self.session, self.program, platform="xcb", desktop=kwin,
+                                   stderr=subprocess.DEVNULL)
+        self.wait_for_scheme(window, "BreezeDark")
+        apply_scheme("BreezeLight")
+        self.wait_for_scheme(window, "BreezeLight")
 
 
 if __name__ == "__main__":

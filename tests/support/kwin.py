@@ -93,6 +93,14 @@ class Session(xsession.Session):
         else:
             os.environ.pop("XAUTHORITY", None)  # XWayland takes this user's programs without
         self.display = display
+        # What the session bus starts (KDE's portal, a program with windows
+        # of its own) shows them on KWin.
+        xsession.run(["dbus-update-activation-environment", f"DISPLAY={display}",
+                      f"WAYLAND_DISPLAY={os.environ['WAYLAND_DISPLAY']}"])
+        # The desktop portal, which a session starts for its programs and
+        # which tells them of a change of colour scheme.
+        _call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
+              GLib.Variant("(su)", ("org.freedesktop.portal.Desktop", 0)))
 
 
 def key(*keys):

@@ -1,6 +1,8 @@
 """What a window shows, read off the test's X display: its brightness, and
 its words through tesseract."""
 import os
+import struct
+import subprocess
 import tempfile
 
 from PIL import Image, ImageGrab, ImageOps, ImageStat
@@ -24,6 +26,23 @@ def picture(window, grey=True, frame=False):
             left, top, right, bottom = left - frame_left, top - frame_top, right + frame_right, bottom + frame_bottom
     shot = ImageGrab.grab(bbox=(left, top, right, bottom), xdisplay=os.environ["DISPLAY"])
     return ImageOps.grayscale(shot) if grey else shot
+
+
+def window_picture(window):
+    """The window's own pixels, as the X server keeps them, where the screen
+    cannot be read (a rootless XWayland): xwd's dump of it, a header of
+    big-endian 32-bit words, its colour map, then the pixels of 24 or 32
+    bits, in the byte order the header says."""
+    dump = subprocess.run(["xwd", "-silent", "-id", window], stdin=subprocess.DEVNULL, capture_output=True,
+                          check=True).stdout
+    words = struct.unpack(">25I", dump[:100])
+    header_size, width, height = words[0], words[4], words[5]
+    byte_order, bits_per_pixel, bytes_per_line, colours = words[7], words[11], words[12], words[19]
+    if bits_per_pixel != 32:
+        raise Failure(f"xwd gave {bits_per_pixel} bits a pixel")
+    pixels = dump[header_size + 12 * colours:][:bytes_per_line * height]
+    return Image.frombuffer("RGB", (width, height), pixels, "raw", "BGRX" if byte_order == 0 else "XRGB",
+                            bytes_per_line, 1)
 
 
 def brightness(window):
