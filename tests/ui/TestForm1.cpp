@@ -769,6 +769,11 @@ void TestForm1::focusIsVisibleOnEveryControl()
 void TestForm1::boxFramesStandOut_data()
 {
     focusIsVisibleOnEveryControl_data();
+    // KDE's own look, where a Breeze for Qt 6 is installed (Debian 13).
+    if (QStyleFactory::keys().contains(QStringLiteral("Breeze"), Qt::CaseInsensitive)) {
+        QTest::newRow("Breeze light") << QStringLiteral("Breeze") << false;
+        QTest::newRow("Breeze dark") << QStringLiteral("Breeze") << true;
+    }
 }
 
 // Each side of a number box's frame has a pixel that stands out 3:1 from
