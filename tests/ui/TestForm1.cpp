@@ -158,6 +158,32 @@ private:
     {
         QTest::keyClick(target, key, modifiers);
     }
+    // Dresses the window and every control in a look, light or dark: the
+    // program's dark palette, or on Windows, Windows' own, light or dark as
+    // the app mode was when the program started (form_tests_dark starts it
+    // dark): false where that is the other one. wearOwnLook() goes back.
+    bool wear(QStyle* look, bool dark)
+    {
+#ifdef Q_OS_WIN
+        constexpr int kHalfLight = 128;
+        if (dark != (QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight))
+            return false;
+#else
+        if (dark)
+            form_->setPalette(DarkPalette());
+#endif
+        form_->setStyle(look);
+        for (QWidget* w : form_->findChildren<QWidget*>())
+            w->setStyle(look);
+        return true;
+    }
+    void wearOwnLook()
+    {
+        form_->setStyle(nullptr);
+        for (QWidget* w : form_->findChildren<QWidget*>())
+            w->setStyle(nullptr);
+        form_->setPalette(QPalette());
+    }
 
     std::unique_ptr<Recorded> errors_; // outlives the form
     std::unique_ptr<TForm1> form_;
@@ -726,22 +752,8 @@ void TestForm1::focusIsVisibleOnEveryControl()
     QFETCH(bool, dark);
     std::unique_ptr<QStyle> look(QStyleFactory::create(style));
     QVERIFY(look);
-    const QPalette saved = form_->palette();
-#ifdef Q_OS_WIN
-    // Windows' own palette, light or dark as the app mode was when the
-    // program started: form_tests_dark starts it dark.
-    constexpr int kHalfLight = 128;
-    const bool startedDark = QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight;
-    if (dark != startedDark)
-        QSKIP(dark ? "started in the light app mode (form_tests_dark starts in the dark)"
-                   : "started in the dark app mode");
-#else
-    if (dark)
-        form_->setPalette(DarkPalette());
-#endif
-    form_->setStyle(look.get());
-    for (QWidget* w : form_->findChildren<QWidget*>())
-        w->setStyle(look.get());
+    if (!wear(look.get(), dark))
+        QSKIP("the other app mode (form_tests_dark starts in the dark)");
     const auto controls = form_->focusableControls();
     for (QWidget* control : controls) {
         QWidget* other = control == controls.back() ? controls.front() : controls.back();
@@ -760,10 +772,7 @@ void TestForm1::focusIsVisibleOnEveryControl()
                     .arg(marking)
                     .arg(outline)));
     }
-    form_->setStyle(nullptr);
-    for (QWidget* w : form_->findChildren<QWidget*>())
-        w->setStyle(nullptr);
-    form_->setPalette(saved);
+    wearOwnLook();
 }
 
 void TestForm1::boxFramesStandOut_data()
@@ -785,17 +794,8 @@ void TestForm1::boxFramesStandOut()
     QFETCH(bool, dark);
     std::unique_ptr<QStyle> look(QStyleFactory::create(style));
     QVERIFY(look);
-#ifdef Q_OS_WIN
-    constexpr int kHalfLight = 128;
-    if (dark != (QGuiApplication::palette().color(QPalette::Window).lightness() < kHalfLight))
+    if (!wear(look.get(), dark))
         QSKIP("the other app mode (form_tests_dark starts in the dark)");
-#else
-    if (dark)
-        form_->setPalette(DarkPalette());
-#endif
-    form_->setStyle(look.get());
-    for (QWidget* w : form_->findChildren<QWidget*>())
-        w->setStyle(look.get());
     constexpr int kAround = 3; // pixels of the window around the box
     for (QLineEdit* box : {form_->Edit1, form_->Edit2}) {
         QLineEdit* other = box == form_->Edit1 ? form_->Edit2 : form_->Edit1;
@@ -827,9 +827,7 @@ void TestForm1::boxFramesStandOut()
             }
         }
     }
-    form_->setStyle(nullptr);
-    for (QWidget* w : form_->findChildren<QWidget*>())
-        w->setStyle(nullptr);
+    wearOwnLook();
 }
 
 QTEST_MAIN(TestForm1)
