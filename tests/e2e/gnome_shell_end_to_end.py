@@ -18,8 +18,11 @@ import unittest
 
 from PIL import Image, ImageOps, ImageStat
 
+import pyatspi
+
 import gnome
 import story
+from accessibility import find
 from compare_window import start
 from xsession import Failure, centre_offset, net_wm, run, wait_for
 
@@ -41,6 +44,38 @@ def greys(window):
         raise Failure("mutter drew no title bar over the window")
     mean = lambda box: ImageStat.Stat(ImageOps.grayscale(shot.crop(box))).mean[0]  # noqa: E731
     return mean((x + 4, y - top + 4, x + 40, y - 4)), mean((x, y, x + width, y + height))
+
+
+def luminance(rgb):
+    linear = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb[:3]]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def contrast(a, b):
+    """WCAG 2.2's contrast ratio of two colours."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def frame_contrasts(application):
+    """For each number box, off the shell's screenshot: how much the most
+    standing-out of the outer three pixels at the middle of each side of its
+    frame stands out from the window three pixels outside it."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = Image.open(gnome.screenshot(os.path.join(folder, "screen.png"))).convert("RGB")
+    found = {}
+    for name in ("Number 1", "Number 2"):
+        box = find(application, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == name)
+        extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        left, top = extents.x, extents.y
+        right, bottom = left + extents.width - 1, top + extents.height - 1
+        middle_x, middle_y = (left + right) // 2, (top + bottom) // 2
+        sides = {"top": ((middle_x, top), (0, 1)), "bottom": ((middle_x, bottom), (0, -1)),
+                 "left": ((left, middle_y), (1, 0)), "right": ((right, middle_y), (-1, 0))}
+        for side, ((x, y), (dx, dy)) in sides.items():
+            window = shot.getpixel((x - 3 * dx, y - 3 * dy))
+            found[f"{name}, {side}"] = max(contrast(shot.getpixel((x + i * dx, y + i * dy)), window) for i in range(3))
+    return found
 
 
 def look(window):
@@ -105,6 +140,9 @@ class GnomeShell(unittest.TestCase):
                 title, content = look(self.window)
                 raise Failure(f"after {scheme}: the title bar {title}, the window {content}") from None
             print(f"{scheme}: title bar and window {expected}, greys {greys(self.window)}")
+            # Where the boxes are stays plain to see.
+            faint = {side: ratio for side, ratio in frame_contrasts(self.application).items() if ratio < 3}
+            self.assertEqual(faint, {}, f"after {scheme}, frames that stand out less than 3:1")
 
 
 if __name__ == "__main__":
