@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""The built program on KDE's KWin, as a Plasma user runs it as an X
-program: KWin on a virtual output, with XWayland; typed at with xdotool,
-KWin's own Alt+F4 through its shortcut service, read over AT-SPI. Run it
-under its own session bus:
+"""The built program on KDE's KWin, as a Plasma user runs it: KWin on a
+virtual output, with XWayland; the program as a Wayland client (Plasma's
+default) and as an X client. On X typed at with xdotool, on Wayland through
+KWin's fake input; KWin's own Alt+F4 through its shortcut service; read
+over AT-SPI. Run it under its own session bus:
     dbus-run-session -- /usr/bin/python3 kwin_end_to_end.py PROGRAM
-The user's story, and its error box its window's: transient for it, centred
-over it, modal, framed with no button to minimise or maximise it; and the
-colours of the scheme chosen with Plasma's own tool, as it changes, dark to
-light and back, and for a window started dark. Waits on conditions with
+The user's story, and its error box its window's: transient for it (so that
+Plasma's task list shows it under its window, not as a window of its own),
+centred over it, with no button to maximise it, and on X modal and asking
+for no button to minimise it; and the colours of the scheme chosen with
+Plasma's own tool, as it changes, dark to light and back, and for a window
+started dark, read off the window's picture. Waits on conditions with
 deadlines, never on fixed sleeps, and stops every process it started."""
 import collections
 import configparser
@@ -24,8 +27,8 @@ from xsession import Failure, centre_offset, net_wm, run, wait_for
 
 SCHEMES = "/usr/share/color-schemes"
 
-# KWin takes the place the program gives the box: within what rounding and
-# the frame make of it.
+# KWin takes the place the program gives the box on X, and places it over
+# its window on Wayland: within what rounding and the frame make of it.
 CENTRED_WITHIN = 16
 # The Motif hints' decorations word, and its two buttons a box must not have.
 MOTIF_DECORATIONS, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 2, 0x20, 0x40
@@ -46,11 +49,6 @@ def scheme_window_colour(scheme):
     return tuple(int(part) for part in colours["Colors:Window"]["BackgroundNormal"].split(","))
 
 
-def window_colour(window):
-    """The colour most of the window's pixels have: its background."""
-    return collections.Counter(window_picture(window).getdata()).most_common(1)[0][0]
-
-
 def apply_scheme(scheme):
     result = subprocess.run(["plasma-apply-colorscheme", scheme], stdin=subprocess.DEVNULL, capture_output=True,
                             text=True)
@@ -58,42 +56,63 @@ def apply_scheme(scheme):
         raise Failure(f"plasma-apply-colorscheme {scheme}: {result.stdout}{result.stderr}")
 
 
-class KWin(unittest.TestCase):
-    program = None
+session = None
 
-    @classmethod
-    def setUpClass(cls):
-        cls.session = kwin.Session()
-        cls.addClassCleanup(cls.session.stop)
-        cls.session.start_kwin()
+
+def setUpModule():
+    """One KWin for both: what the session bus started for the first (the
+    accessibility bus, the portal) keeps the displays it was started with."""
+    global session
+    session = kwin.Session()
+    unittest.addModuleCleanup(session.stop)
+    session.start_kwin()
+
+
+class KWinX(unittest.TestCase):
+    """The program as an X client, on XWayland."""
+    program = None
+    platform, desktop = "xcb", kwin
 
     def setUp(self):
+        self.session = session
         self.enterContext(self.session.one_test())
         self.process, self.window, self.application = start(
-            self.session, self.program, platform="xcb", desktop=kwin, application_name="Compare",
+            self.session, self.program, platform=self.platform, desktop=self.desktop, application_name="Compare",
             stderr=subprocess.PIPE)
         self.addCleanup(self.process.stderr.close)
 
     def check_box(self, box, message, typed):
-        off = centre_offset(box, self.window)
-        print(f"box for {typed!r}: {kwin.geometry(box)}, window {kwin.geometry(self.window)}")
-        self.assertEqual(kwin.transient_for(box), self.window, "the box is not transient for the window")
+        off = centre_offset(box, self.window, self.desktop.geometry)
+        print(f"box for {typed!r}: {self.desktop.geometry(box)}, window {self.desktop.geometry(self.window)}")
+        self.assertEqual(self.desktop.transient_for(box), self.window, "the box is not transient for the window")
         self.assertLessEqual(max(off), CENTRED_WITHIN, f"the box's centre is {off} pixels off the window's")
+        self.check_box_asks(box)
+
+    def check_box_asks(self, box):
         self.assertIn("_NET_WM_STATE_MODAL", net_wm(box, "_NET_WM_STATE"))
         self.assertFalse(motif_decorations(box) & (MOTIF_MINIMIZE | MOTIF_MAXIMIZE),
                          "the box asks for a button to minimise or maximise it")
 
+    def window_colour(self, window):
+        """The colour most of the window's pixels have: its background."""
+        return collections.Counter(self.picture(window).getdata()).most_common(1)[0][0]
+
+    @staticmethod
+    def picture(window):
+        return window_picture(window)
+
     def test_story_and_the_box(self):
-        story.tell(self.process, self.window, self.application, ".", desktop=kwin, check_box=self.check_box,
-                   openbox=False)
+        story.tell(self.process, self.window, self.application, ".", desktop=self.desktop,
+                   check_box=self.check_box, openbox=False)
         self.assertEqual(self.process.stderr.read().decode(errors="replace"), "")
 
     def wait_for_scheme(self, window, scheme):
         expected = scheme_window_colour(scheme)
         try:
-            wait_for(f"the window in {scheme}'s colours", lambda: window_colour(window) == expected)
+            wait_for(f"the window in {scheme}'s colours", lambda: self.window_colour(window) == expected)
         except Failure:
-            raise Failure(f"after {scheme}, the window is {window_colour(window)}, {scheme}'s is {expected}") from None
+            raise Failure(f"after {scheme}, the window is {self.window_colour(window)}, {scheme}'s is {expected}") \
+                from None
         print(f"{scheme}: the window is {expected}")
 
     def test_colour_scheme_as_it_changes(self):
@@ -102,17 +121,40 @@ class KWin(unittest.TestCase):
             apply_scheme(scheme)
             self.wait_for_scheme(self.window, scheme)
         # Started dark, then light.
-        close_with_alt_f4(self.process, self.window, desktop=kwin, openbox=False)
-        process, window, _ = start(self.session, self.program, platform="xcb", desktop=kwin,
+        close_with_alt_f4(self.process, self.window, desktop=self.desktop, openbox=False)
+        process, window, _ = start(self.session, self.program, platform=self.platform, desktop=self.desktop,
                                    stderr=subprocess.DEVNULL)
         self.wait_for_scheme(window, "BreezeDark")
         apply_scheme("BreezeLight")
         self.wait_for_scheme(window, "BreezeLight")
 
 
+class KWinWayland(KWinX):
+    """The program as a Wayland client, as Plasma starts it."""
+    platform, desktop = "wayland", kwin.wayland
+
+    def check_box_asks(self, box):
+        """Of what the box asks, KWin's record: xdg-shell has no word for a
+        box without a minimise button, and KWin 5.27 no modal-dialog
+        protocol; a box of fixed size gets no maximise button."""
+        found = kwin.wayland.window(box)
+        print(f"KWin's record of the box: {found}")
+        self.assertFalse(found["maximizable"], "KWin offers to maximise the box")
+
+    @staticmethod
+    def picture(window):
+        return kwin.wayland.picture(window)
+
+    def test_colour_scheme_as_it_changes(self):
+        reason = kwin.screenshots_missing()
+        if reason:
+            self.skipTest(f"left out: {reason}; the X window's colours are read in KWinX")
+        super().test_colour_scheme_as_it_changes()
+
+
 if __name__ == "__main__":
     reason = kwin.missing()
     if reason:
         sys.exit(f"left out: {reason}")
-    KWin.program = os.path.abspath(sys.argv[1])
+    KWinX.program = os.path.abspath(sys.argv[1])
     unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)

@@ -28,7 +28,6 @@ from gi.repository import Gio, GLib  # noqa: E402
 # says the test was left out.
 SHELL = "gnome-shell"
 
-X_SOCKETS = "/tmp/.X11-unix"
 _bus = None        # the session bus, to talk to the shell and mutter
 _keyboard = None   # mutter's remote desktop session, which types
 
@@ -91,12 +90,7 @@ class Session(xsession.Session):
 
     def start_gnome(self, scale=1):
         global _bus, _keyboard
-        # Where X servers put their sockets, which every Debian makes at boot
-        # and mutter 48 will not make itself (a root of scripts/in-debian has
-        # a /tmp of its own, and no boot).
-        if not os.path.isdir(X_SOCKETS):
-            os.mkdir(X_SOCKETS)
-            os.chmod(X_SOCKETS, 0o1777)
+        xsession.make_x_sockets_folder()
         runtime = self.folder()
         home = self.folder()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,

@@ -1,16 +1,27 @@
-"""A private KDE desktop for tests: KWin on a virtual output, with XWayland;
-the program's X windows found, read and typed at with xdotool and xprop,
-KWin's own shortcuts taken through its shortcut service. It offers xsession's helpers (windows_named,
-active_window, activate, key, type_text), so that compare_window drives it.
+"""A private KDE desktop for tests: KWin on a virtual output, with XWayland.
+Two desktops for compare_window to drive, each with xsession's helpers
+(windows_named, active_window, activate, key, type_text, geometry,
+transient_for): this module, for the program as an X client, its windows
+found, read and typed at with xdotool and xprop; and `wayland`, for the
+program as a Wayland client, its windows as KWin knows them (asked through
+a KWin script), typed at through KWin's fake input, pictured through KWin's
+screenshot service. KWin's own shortcuts (Alt+F4) go through its shortcut
+service in both.
 
 The session bus is the one the test runs under (dbus-run-session). Every
 wait has a deadline; every process started is stopped at the end, and every
 folder made is removed."""
+import json
 import os
+import re
+import select
 import shutil
 import subprocess
 import tempfile
 
+from PIL import Image
+
+import fake_input
 import xsession
 from xsession import Failure, wait_for
 
@@ -24,6 +35,7 @@ KWIN = "kwin_wayland"
 SHORTCUTS = {"alt+F4": "Window Close"}
 
 _bus = None
+_keyboard = None
 
 
 def missing():
@@ -42,14 +54,19 @@ class Session(xsession.Session):
     """KWin as the desktop of the programs this test starts."""
 
     def start_kwin(self):
-        global _bus
+        global _bus, _keyboard
+        xsession.make_x_sockets_folder()
         runtime = self.folder()
         home = self.folder()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,
                "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
                "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_CURRENT_DESKTOP": "KDE",
                "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5", "XDG_SESSION_TYPE": "wayland",
-               "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"], "LANG": "C.UTF-8"}
+               "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"], "LANG": "C.UTF-8",
+               # KWin hands its fake input and its screenshots to programs
+               # it finds installed with a desktop entry that asks for
+               # them; the test, run from its folder, is none.
+               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"}
         xsession.run(["dbus-update-activation-environment",
                       *(f"{name}={env[name]}" for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
                                                             "XDG_DATA_HOME", "XDG_CACHE_HOME",
@@ -101,6 +118,12 @@ class Session(xsession.Session):
         # which tells them of a change of colour scheme.
         _call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
               GLib.Variant("(su)", ("org.freedesktop.portal.Desktop", 0)))
+        _keyboard = fake_input.Keyboard(os.environ["WAYLAND_DISPLAY"])
+
+    def stop(self):
+        if _keyboard:
+            _keyboard.close()
+        super().stop()
 
 
 def key(*keys):
@@ -133,3 +156,160 @@ transient_for = xsession.transient_for
 
 def activate(window):
     xsession.activate(window)
+
+
+# What a KWin script is given to hand over what it found: a call to the
+# test's own connection, and the window list of KWin 5 or 6.
+SCRIPT_INTERFACE = Gio.DBusNodeInfo.new_for_xml(
+    '<node><interface name="org.compare.Test"><method name="Said"><arg type="s"/></method></interface></node>')
+SCRIPT_PATH = "/org/compare/Test"
+SCRIPT_PRELUDE = """
+function said(value) {{ callDBus("{name}", "{path}", "org.compare.Test", "Said", JSON.stringify(value)); }}
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+function described(w) {{
+    var g = w.frameGeometry;
+    return {{id: w.internalId.toString(), caption: w.caption, x: g.x, y: g.y, width: g.width, height: g.height,
+             transientFor: w.transientFor ? w.transientFor.internalId.toString() : null, modal: w.modal,
+             minimizable: w.minimizable, maximizable: w.maximizable, skipTaskbar: w.skipTaskbar}};
+}}
+function active() {{ return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient; }}
+"""
+# KWin numbers windows of one caption: the second "Compare" is "Compare <2>"
+# (with a left-to-right mark after it, for an X window).
+NUMBERED = re.compile(r" <\d+>\u200e?$")
+_scripts = 0
+_answers = []
+
+
+def _said(connection, sender, path, interface, method, arguments, invocation):
+    _answers.append(json.loads(arguments.unpack()[0]))
+    invocation.return_value(None)
+
+
+def _answered():
+    """The answers come as calls, which the main loop hands to _said."""
+    while GLib.MainContext.default().iteration(False):
+        pass
+    return _answers
+
+
+def kwin_script(body):
+    """What a KWin script hands to said(): KWin runs it in the compositor,
+    where the windows are known; it calls back on the test's connection."""
+    global _scripts
+    if not _scripts:
+        # PyGObject 3.50 (Debian 13) names the call anew; 3.42 has the old name alone.
+        register = getattr(_bus, "register_object_with_closures2", _bus.register_object)
+        register(SCRIPT_PATH, SCRIPT_INTERFACE.interfaces[0], _said, None, None)
+    _scripts += 1
+    name = f"compare-test-{_scripts}"
+    with tempfile.NamedTemporaryFile("w", suffix=".js", encoding="utf-8") as script:
+        script.write(SCRIPT_PRELUDE.format(name=_bus.get_unique_name(), path=SCRIPT_PATH) + body)
+        script.flush()
+        number = _call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                       GLib.Variant("(ss)", (script.name, name))).unpack()[0]
+        try:
+            # Its object: /N in KWin 5, /Scripting/ScriptN in KWin 6.
+            for path in (f"/Scripting/Script{number}", f"/{number}"):
+                try:
+                    _call("org.kde.KWin", path, "org.kde.kwin.Script", "run")
+                    break
+                except GLib.Error:
+                    continue
+            _answers.clear()
+            return wait_for("KWin's script to answer", _answered, deadline=xsession.scaled(10))[0]
+        finally:
+            _call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+                  GLib.Variant("(s)", (name,)))
+
+
+def screenshots_missing():
+    """Why KWin takes no screenshots here, or nothing. KWin 6 takes them
+    only where it composites with OpenGL: on a machine with no GPU it paints
+    with QPainter and offers no screenshot service."""
+    nodes = _call("org.kde.KWin", "/org/kde/KWin", "org.freedesktop.DBus.Introspectable", "Introspect").unpack()[0]
+    if '<node name="ScreenShot2"/>' in nodes:
+        return ""
+    return "KWin offers no screenshot service (org.kde.KWin.ScreenShot2), as KWin 6 without OpenGL"
+
+
+class Wayland:
+    """The program's Wayland windows as KWin knows them, by KWin's ids."""
+
+    @staticmethod
+    def windows():
+        return kwin_script("said(windows.map(described));")
+
+    @classmethod
+    def window(cls, window):
+        return next((found for found in cls.windows() if found["id"] == window), None)
+
+    @classmethod
+    def windows_named(cls, title):
+        return [found["id"] for found in cls.windows() if NUMBERED.sub("", found["caption"]) == title]
+
+    @staticmethod
+    def active_window():
+        return kwin_script("said(active() ? active().internalId.toString() : null);")
+
+    @staticmethod
+    def activate(window):
+        kwin_script(f"""var w = windows.filter(function(w) {{ return w.internalId.toString() == {json.dumps(window)}; }})[0];
+if (workspace.activeWindow !== undefined) workspace.activeWindow = w; else workspace.activeClient = w;
+said(true);""")
+
+    @staticmethod
+    def key(*keys):
+        for chord in keys:
+            if chord in SHORTCUTS:
+                key(chord)
+            else:
+                _keyboard.key(chord)
+
+    @staticmethod
+    def type_text(text):
+        _keyboard.type(text)
+
+    @classmethod
+    def geometry(cls, window):
+        found = cls.window(window)
+        return found["x"], found["y"], found["width"], found["height"]
+
+    @classmethod
+    def transient_for(cls, window):
+        return cls.window(window)["transientFor"]
+
+    @staticmethod
+    def picture(window, frame=False):
+        """The window's content as KWin composites it, through its
+        screenshot service: the pixels come down a pipe, in the QImage
+        format its answer names."""
+        reading, writing = os.pipe()
+        try:
+            descriptors = Gio.UnixFDList()
+            descriptors.append(writing)
+            os.close(writing)
+            answer, _ = _bus.call_with_unix_fd_list_sync(
+                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWindow",
+                GLib.Variant("(sa{sv}h)", (window, {"include-decoration": GLib.Variant("b", frame)}, 0)),
+                GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 10_000, descriptors, None)
+            del descriptors  # KWin holds the other end now: the pipe ends with its writing
+            said = answer.unpack()[0]
+            data = b""
+            while select.select([reading], [], [], xsession.scaled(10))[0]:
+                chunk = os.read(reading, 1 << 20)
+                if not chunk:
+                    break
+                data += chunk
+        finally:
+            os.close(reading)
+        width, height, stride = said["width"], said["height"], said["stride"]
+        if said.get("format") not in QIMAGE_32_BITS or len(data) < stride * height:
+            raise Failure(f"KWin's screenshot: {said}, {len(data)} bytes")
+        return Image.frombuffer("RGB", (width, height), data, "raw", "BGRX", stride, 1)
+
+
+# QImage's formats of one little-endian 32-bit word a pixel, blue first:
+# RGB32, ARGB32, ARGB32_Premultiplied.
+QIMAGE_32_BITS = (4, 5, 6)
+wayland = Wayland()

@@ -36,6 +36,7 @@ def scaled(seconds):
 DEADLINE = scaled(20.0)  # seconds any one condition may take
 WINDOW_MANAGER = scaled(90.0)  # a window manager's start: seen past 20 s on a busy machine
 PROCESS_STOPS = scaled(5.0)  # a process asked to end, before it is killed
+X_SOCKETS = "/tmp/.X11-unix"
 
 
 class Failure(AssertionError):
@@ -165,7 +166,30 @@ class Session:
         for log in self.logs:
             log.close()
         for folder in self.folders:
+            unmount_within(folder)
             shutil.rmtree(folder, ignore_errors=True)
+
+
+def unmount_within(folder):
+    """The document portal, which the desktop portal starts on the session
+    bus, mounts its file system (FUSE) in the runtime folder it was given
+    and keeps it till that bus ends, after the test: unmounted here, as its
+    owner may, so that the folder can go."""
+    with open("/proc/self/mounts", encoding="utf-8") as mounts:
+        points = [line.split()[1] for line in mounts]
+    for point in points:
+        if point.startswith(folder + os.sep):
+            run(["fusermount3", "-u", "-z", point], check=False)
+
+
+def make_x_sockets_folder():
+    """Where X servers put their sockets, which every Debian makes at boot,
+    and which neither mutter 48 nor KWin 6 makes for its XWayland (a root of
+    scripts/in-debian has a /tmp of its own, and no boot). Left, as a boot
+    leaves it."""
+    if not os.path.isdir(X_SOCKETS):
+        os.mkdir(X_SOCKETS)
+        os.chmod(X_SOCKETS, 0o1777)
 
 
 def stop_processes(processes):
@@ -240,8 +264,9 @@ def net_wm(window, name):
     return set(said.partition("=")[2].replace(",", " ").split())
 
 
-def centre_offset(window, over):
-    """How far, across and down, window's centre lies from over's."""
+def centre_offset(window, over, geometry=geometry):
+    """How far, across and down, window's centre lies from over's, as
+    geometry (by default, the X server's) places them."""
     x, y, width, height = geometry(window)
     over_x, over_y, over_width, over_height = geometry(over)
     return (abs(x + width / 2 - (over_x + over_width / 2)), abs(y + height / 2 - (over_y + over_height / 2)))
