@@ -6,8 +6,9 @@ own session bus:
     dbus-run-session -- /usr/bin/python3 gnome_shell_end_to_end.py PROGRAM
 On GNOME the program takes the X display: the user's story there, its error
 box its window's (transient for it, centred over it, modal, listed with it
-alone, no button to minimise or maximise it), and light and dark followed as
-the setting changes, the window's title bar with it, both ways. Waits on
+alone, no button to minimise or maximise it), light and dark followed as
+the setting changes, the window's title bar with it, both ways, and one
+design of its error sign at the monitor's scales of 1 and 2. Waits on
 conditions with deadlines, never on fixed sleeps, and stops every process it
 started."""
 import os
@@ -16,14 +17,14 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image, ImageOps, ImageStat
+from PIL import Image, ImageChops, ImageOps, ImageStat
 
 import pyatspi
 
 import gnome
 import story
 from accessibility import find
-from compare_window import start
+from compare_window import close_error_box, close_with_alt_f4, error_box, start
 from xsession import Failure, centre_offset, net_wm, run, wait_for
 
 # The box's centre may lie this far from its window's: mutter centres it,
@@ -31,6 +32,10 @@ from xsession import Failure, centre_offset, net_wm, run, wait_for
 CENTRED_WITHIN = 16
 # Mean greys: below DARK is dark, above LIGHT is light.
 DARK, LIGHT = 90, 160
+# The error sign compared at one size: the mean difference of its greys
+# (0 to 255) within which two pictures show the same design. Scaling
+# alone differs by a few; a bar and a cross differ by tens.
+SIGN_SIZE, SAME_DESIGN = 32, 12
 
 
 def greys(window):
@@ -76,6 +81,22 @@ def frame_contrasts(application):
             window = shot.getpixel((x - 3 * dx, y - 3 * dy))
             found[f"{name}, {side}"] = max(contrast(shot.getpixel((x + i * dx, y + i * dy)), window) for i in range(3))
     return found
+
+
+def error_sign(box):
+    """The box's error sign, off the shell's screenshot: its red disc and
+    what is drawn on it, in greys, at one size."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = Image.open(gnome.screenshot(os.path.join(folder, "screen.png"))).convert("RGB")
+    x, y, width, height = gnome.geometry(box)
+    picture = shot.crop((x, y, x + width, y + height))
+    red, green, blue = picture.split()
+    reddish = ImageChops.multiply(red.point(lambda v: 255 if v > 150 else 0),
+                                  ImageChops.lighter(green, blue).point(lambda v: 255 if v < 90 else 0))
+    bounds = reddish.getbbox()
+    if not bounds:
+        raise Failure("the box shows no red sign")
+    return ImageOps.grayscale(picture.crop(bounds)).resize((SIGN_SIZE, SIGN_SIZE), Image.LANCZOS), bounds
 
 
 def look(window):
@@ -143,6 +164,39 @@ class GnomeShell(unittest.TestCase):
             # Where the boxes are stays plain to see.
             faint = {side: ratio for side, ratio in frame_contrasts(self.application).items() if ratio < 3}
             self.assertEqual(faint, {}, f"after {scheme}, frames that stand out less than 3:1")
+
+    @classmethod
+    def sign_for(cls, window):
+        """The sign of the box a text that is no number opens."""
+        gnome.type_text("3x")
+        gnome.key("Return")
+        box = error_box(window, desktop=gnome)
+        sign, bounds = wait_for("the box drawn, its sign on it", lambda: cls.try_sign(box))
+        close_error_box(box, desktop=gnome)
+        return sign, bounds
+
+    @staticmethod
+    def try_sign(box):
+        try:
+            return error_sign(box)
+        except Failure:
+            return None
+
+    def test_one_error_sign_at_both_scales(self):
+        # As GNOME's display settings set a scale of 2, the box's sign is
+        # drawn with twice the pixels: the same design as at 1.
+        at_one, bounds_at_one = self.sign_for(self.window)
+        close_with_alt_f4(self.process, self.window, desktop=gnome, openbox=False)
+        self.addCleanup(gnome.set_scale, 1)
+        gnome.set_scale(2)
+        _, window, _ = start(self.session, self.program, platform=None, desktop=gnome,
+                                   stderr=subprocess.DEVNULL, activate=True)
+        at_two, bounds_at_two = self.sign_for(window)
+        difference = ImageStat.Stat(ImageChops.difference(at_one, at_two)).mean[0]
+        print(f"error sign at scale 1 {bounds_at_one}, at 2 {bounds_at_two}: mean difference {difference:.1f}")
+        self.assertGreater(bounds_at_two[2] - bounds_at_two[0], 1.5 * (bounds_at_one[2] - bounds_at_one[0]),
+                           "the sign is no bigger at scale 2")
+        self.assertLessEqual(difference, SAME_DESIGN, "the sign differs between the scales")
 
 
 if __name__ == "__main__":

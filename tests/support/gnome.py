@@ -1,7 +1,9 @@
 """A private GNOME desktop for tests: GNOME Shell, headless, on a virtual
 monitor, with XWayland; typed at through mutter's remote desktop interface,
 as a user's keyboard reaches it; its X windows found and read with xdotool
-and xprop; pictures through GNOME Shell's screenshot interface. It offers
+and xprop; pictures through GNOME Shell's screenshot interface; GNOME's
+settings for X programs from its settings daemon, the monitor's scale among
+them (set_scale). It offers
 xsession's helpers (windows_named, active_window, activate, key, type_text)
 for the program's X windows, so that compare_window drives it.
 
@@ -27,6 +29,14 @@ from gi.repository import Gio, GLib  # noqa: E402
 # What a missing or unusable GNOME Shell is reported as, for the line that
 # says the test was left out.
 SHELL = "gnome-shell"
+# GNOME's settings daemon's part that hands X programs the desktop's
+# settings (the scale as Xft.dpi among them), as every GNOME session runs it.
+XSETTINGS = "/usr/libexec/gsd-xsettings"
+# Big enough for mutter to offer a scale of 2 (800 by 600 logical pixels).
+MONITOR = "1600x1200"
+DISPLAY_CONFIG = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                  "org.gnome.Mutter.DisplayConfig")
+TEMPORARY = 1  # a configuration applied for the session, not stored
 
 _bus = None        # the session bus, to talk to the shell and mutter
 _keyboard = None   # mutter's remote desktop session, which types
@@ -34,7 +44,7 @@ _keyboard = None   # mutter's remote desktop session, which types
 
 def missing():
     """What the test lacks to run here, or nothing."""
-    for program in (SHELL, "Xwayland", "dbus-daemon", "xdotool", "xprop"):
+    for program in (SHELL, "Xwayland", "dbus-daemon", "xdotool", "xprop", XSETTINGS):
         if not shutil.which(program):
             return f"{program} is not installed"
     return ""
@@ -88,7 +98,7 @@ def _xwayland(shell_pid):
 class Session(xsession.Session):
     """GNOME Shell as the desktop of the programs this test starts."""
 
-    def start_gnome(self, scale=1):
+    def start_gnome(self):
         global _bus, _keyboard
         xsession.make_x_sockets_folder()
         runtime = self.folder()
@@ -111,12 +121,9 @@ class Session(xsession.Session):
                                                             "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                                             "XDG_CURRENT_DESKTOP", "DBUS_SYSTEM_BUS_ADDRESS"))])
         _bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        if scale != 1:
-            subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "scaling-factor", str(scale)],
-                           env=env, check=True)
         log = tempfile.TemporaryFile(mode="w+")
         self.logs.append(log)
-        shell = self.start([SHELL, "--headless", "--wayland", "--virtual-monitor", "1024x768"], env=env,
+        shell = self.start([SHELL, "--headless", "--wayland", "--virtual-monitor", MONITOR], env=env,
                            stdout=log, stderr=subprocess.STDOUT)
 
         def started():
@@ -136,6 +143,9 @@ class Session(xsession.Session):
         if authority:
             os.environ["XAUTHORITY"] = authority
         self.display = display
+        self.start([XSETTINGS], env=dict(env, DISPLAY=display, **({"XAUTHORITY": authority} if authority else {})),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("GNOME's settings for X programs", lambda: _x_dpi() == 96)
         # The desktop portal, which a session starts for its programs and
         # which tells them light or dark.
         _call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
@@ -154,6 +164,27 @@ class Session(xsession.Session):
         # mutter drops what a new virtual keyboard sends before it is wholly
         # set up: a Shift pressed and let go, before any program is there.
         key("shift")
+
+
+def _x_dpi():
+    """Xft.dpi in the X resources the settings daemon keeps on the root
+    window (xprop shows the property's tabs and newlines escaped)."""
+    said = re.search(r"Xft\.dpi:(?:\\t|\s)*(\d+)", xsession.run(["xprop", "-root", "RESOURCE_MANAGER"], check=False))
+    return int(said.group(1)) if said else None
+
+
+def set_scale(scale):
+    """The monitor's scale, as GNOME's display settings set it: through
+    mutter's display configuration, for the session. The settings daemon
+    hands it to X programs started after, as Xft.dpi."""
+    serial, monitors, _, _ = _call(*DISPLAY_CONFIG, "GetCurrentState", None,
+                                   "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})").unpack()
+    (connector, *_), modes, _ = monitors[0]
+    mode = next(mode[0] for mode in modes if mode[6].get("is-current"))
+    _call(*DISPLAY_CONFIG, "ApplyMonitorsConfig",
+          GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
+                       (serial, TEMPORARY, [(0, 0, float(scale), 0, True, [(connector, mode, {})])], {})))
+    wait_for(f"X programs told a scale of {scale}", lambda: _x_dpi() == 96 * scale)
 
 
 def screenshot(path):
