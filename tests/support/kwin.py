@@ -216,6 +216,8 @@ def kwin_script(body):
                     break
                 except GLib.Error:
                     continue
+            else:
+                raise Failure(f"KWin loaded the script as {number}, and shows no object to run it by")
             _answers.clear()
             return wait_for("KWin's script to answer", _answered, deadline=xsession.scaled(10))[0]
         finally:
@@ -231,6 +233,11 @@ def screenshots_missing():
     if '<node name="ScreenShot2"/>' in nodes:
         return ""
     return "KWin offers no screenshot service (org.kde.KWin.ScreenShot2), as KWin 6 without OpenGL"
+
+
+# QImage's formats of one little-endian 32-bit word a pixel, blue first:
+# RGB32, ARGB32, ARGB32_Premultiplied.
+QIMAGE_32_BITS = (4, 5, 6)
 
 
 class Wayland:
@@ -254,7 +261,8 @@ class Wayland:
 
     @staticmethod
     def activate(window):
-        kwin_script(f"""var w = windows.filter(function(w) {{ return w.internalId.toString() == {json.dumps(window)}; }})[0];
+        kwin_script(f"""var id = {json.dumps(window)};
+var w = windows.filter(function(found) {{ return found.internalId.toString() == id; }})[0];
 if (workspace.activeWindow !== undefined) workspace.activeWindow = w; else workspace.activeClient = w;
 said(true);""")
 
@@ -280,7 +288,7 @@ said(true);""")
         return cls.window(window)["transientFor"]
 
     @staticmethod
-    def picture(window, frame=False):
+    def picture(window):
         """The window's content as KWin composites it, through its
         screenshot service: the pixels come down a pipe, in the QImage
         format its answer names."""
@@ -291,7 +299,7 @@ said(true);""")
             os.close(writing)
             answer, _ = _bus.call_with_unix_fd_list_sync(
                 "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWindow",
-                GLib.Variant("(sa{sv}h)", (window, {"include-decoration": GLib.Variant("b", frame)}, 0)),
+                GLib.Variant("(sa{sv}h)", (window, {"include-decoration": GLib.Variant("b", False)}, 0)),
                 GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 10_000, descriptors, None)
             del descriptors  # KWin holds the other end now: the pipe ends with its writing
             said = answer.unpack()[0]
@@ -309,7 +317,4 @@ said(true);""")
         return Image.frombuffer("RGB", (width, height), data, "raw", "BGRX", stride, 1)
 
 
-# QImage's formats of one little-endian 32-bit word a pixel, blue first:
-# RGB32, ARGB32, ARGB32_Premultiplied.
-QIMAGE_32_BITS = (4, 5, 6)
 wayland = Wayland()
