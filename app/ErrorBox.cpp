@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -28,6 +29,20 @@ namespace {
 // hundred thousand characters, on one line or many. The box stays within
 // this share of the screen; the rest is a scroll away.
 constexpr double kScreenShare = 0.5;
+
+// Whether the box keeps window from input: any window of the program's but
+// the box and what it opened itself (a menu of the message's).
+bool BlockedBy(const QWindow& window, const QWidget& box)
+{
+    const QWindow* own = box.windowHandle();
+    if (!own || QGuiApplication::modalWindow() != own)
+        return false;
+    for (const QWindow* opened = &window; opened; opened = opened->transientParent()) {
+        if (opened == own)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -77,6 +92,15 @@ ErrorBox::ErrorBox(const QString& title, const QString& message, QWidget* parent
 
     ok_->setDefault(true);
     ok_->setFocus(Qt::OtherFocusReason);
+    // The box keeps the focus from every window it blocks. A compositor that
+    // knows no modal dialogs (KWin 5.27 on Wayland) minimises the box alone
+    // at its minimise button and gives the focus to the window behind, where
+    // no key or click then does anything: the box asks for the focus back,
+    // which brings it back.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (isVisible() && focused && BlockedBy(*focused, *this))
+            activateWindow();
+    });
     if (parent) {
         adjustSize();
         PlaceErrorBox(*this, *parent);

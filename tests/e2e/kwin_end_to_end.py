@@ -21,7 +21,7 @@ import unittest
 
 import kwin
 import story
-from compare_window import close_with_alt_f4, start
+from compare_window import close_with_alt_f4, error_box, start
 from screen import window_picture
 from xsession import Failure, centre_offset, net_wm, run, wait_for
 
@@ -105,6 +105,37 @@ class KWinX(unittest.TestCase):
         story.tell(self.process, self.window, self.application, ".", desktop=self.desktop,
                    check_box=self.check_box, openbox=False)
         self.assertEqual(self.process.stderr.read().decode(errors="replace"), "")
+
+    def test_minimised_box_comes_back(self):
+        # KWin draws a minimise button on the box, whatever the box asks for:
+        # pressed, then the window chosen in the task list, the box is there
+        # again and takes the keys. Both are found in KWin's own record.
+        self.desktop.type_text("3x")
+        self.desktop.key("Return")
+        error_box(self.window, desktop=self.desktop)
+        windows = kwin.wayland.windows()
+        window = next(found["id"] for found in windows if not found["transientFor"])
+        box = next(found["id"] for found in windows if found["transientFor"] == window)
+
+        def box_back():
+            found = kwin.wayland.window(box)
+            return found and not found["minimized"] and found["active"]
+
+        kwin.wayland.minimise(box)
+        # KWin minimises a modal box with its window; a box it does not know
+        # as modal, alone, and the box must then come back of itself.
+        try:
+            wait_for("the window minimised with the box, or the box back",
+                     lambda: kwin.wayland.window(window)["minimized"] or box_back())
+        except Failure:
+            raise Failure(f"the box minimised alone, the window it blocks left: {kwin.wayland.windows()}") from None
+        kwin.wayland.choose(window)
+        try:
+            wait_for("the box shown and given the focus", box_back)
+        except Failure:
+            raise Failure(f"the window chosen, KWin has the box as {kwin.wayland.window(box)}") from None
+        self.desktop.key("Return")
+        wait_for("the box to close", lambda: kwin.wayland.window(box) is None)
 
     def wait_for_scheme(self, window, scheme):
         expected = scheme_window_colour(scheme)

@@ -170,9 +170,12 @@ function described(w) {{
     var g = w.frameGeometry;
     return {{id: w.internalId.toString(), caption: w.caption, x: g.x, y: g.y, width: g.width, height: g.height,
              transientFor: w.transientFor ? w.transientFor.internalId.toString() : null, modal: w.modal,
-             minimizable: w.minimizable, maximizable: w.maximizable, skipTaskbar: w.skipTaskbar}};
+             minimizable: w.minimizable, maximizable: w.maximizable, skipTaskbar: w.skipTaskbar,
+             minimized: w.minimized, active: w === active()}};
 }}
 function active() {{ return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient; }}
+function byId(id) {{ return windows.filter(function(w) {{ return w.internalId.toString() == id; }})[0]; }}
+function activate(w) {{ if (workspace.activeWindow !== undefined) workspace.activeWindow = w; else workspace.activeClient = w; }}
 """
 # KWin numbers windows of one caption: the second "Compare" is "Compare <2>"
 # (with a left-to-right mark after it, for an X window).
@@ -241,7 +244,9 @@ QIMAGE_32_BITS = (4, 5, 6)
 
 
 class Wayland:
-    """The program's Wayland windows as KWin knows them, by KWin's ids."""
+    """Windows as KWin knows them, by KWin's ids: the program's Wayland
+    windows, of which only KWin can tell, and its X windows as KWin has
+    them (minimised, active)."""
 
     @staticmethod
     def windows():
@@ -261,10 +266,18 @@ class Wayland:
 
     @staticmethod
     def activate(window):
-        kwin_script(f"""var id = {json.dumps(window)};
-var w = windows.filter(function(found) {{ return found.internalId.toString() == id; }})[0];
-if (workspace.activeWindow !== undefined) workspace.activeWindow = w; else workspace.activeClient = w;
-said(true);""")
+        kwin_script(f"activate(byId({json.dumps(window)})); said(true);")
+
+    @staticmethod
+    def minimise(window):
+        """As the window's minimise button does."""
+        kwin_script(f"byId({json.dumps(window)}).minimized = true; said(true);")
+
+    @staticmethod
+    def choose(window):
+        """As a click on the window's entry in the task list does: shown
+        again, and given the focus."""
+        kwin_script(f"var w = byId({json.dumps(window)}); w.minimized = false; activate(w); said(true);")
 
     @staticmethod
     def key(*keys):

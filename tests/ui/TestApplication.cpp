@@ -145,6 +145,7 @@ private slots:
     void typedMarkupStaysText();
     void twoFailuresTwoBoxes();
     void boxBelongsToItsWindow();
+    void boxTakesBackTheFocus();
     void wholeMessageWithinTheScreen_data();
     void wholeMessageWithinTheScreen();
     void copyGivesTheMessage();
@@ -444,6 +445,27 @@ void TestApplication::boxBelongsToItsWindow()
     // Nothing to minimise or maximise it by, a close button.
     QCOMPARE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint), Qt::WindowFlags());
     QVERIFY(flags & Qt::WindowCloseButtonHint);
+}
+
+// A compositor that knows no modal dialogs may hand the focus to the window
+// the box blocks (KWin 5.27 on Wayland does, as it minimises the box alone):
+// the box takes it back, and its keys with it.
+void TestApplication::boxTakesBackTheFocus()
+{
+    bool handedOver = false, tookItBack = false;
+    BoxWatcher watcher([&](ErrorBox* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box, deadline::WindowActive()));
+        const QMetaObject::Connection seen = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [&](QWindow* focused) { handedOver = handedOver || focused == form_->windowHandle(); });
+        form_->activateWindow();
+        tookItBack = QTest::qWaitFor([&] { return handedOver && box->isActiveWindow(); }, deadline::WindowActive());
+        disconnect(seen);
+    });
+    form_->Edit1->setText(QStringLiteral("x"));
+    form_->Button1->click();
+    QCOMPARE(watcher.seen(), 1);
+    QVERIFY2(handedOver, "the window was never given the focus");
+    QVERIFY2(tookItBack, "the window the box blocks kept the focus");
 }
 
 void TestApplication::wholeMessageWithinTheScreen_data()
