@@ -107,9 +107,12 @@ class KWinX(unittest.TestCase):
         self.assertEqual(self.process.stderr.read().decode(errors="replace"), "")
 
     def test_minimised_box_comes_back(self):
-        # KWin draws a minimise button on the box, whatever the box asks for:
-        # pressed, then the window chosen in the task list, the box is there
-        # again and takes the keys. Both are found in KWin's own record.
+        # KWin draws a minimise button on the box, whatever the box asks for.
+        # A box KWin knows as modal it minimises with its window, and the
+        # window chosen in the task list brings both back; a box it does not
+        # (KWin 5.27 on Wayland) it minimises alone, and the box must come
+        # back of itself. Either way the box is there again and takes the
+        # keys. Both windows are found in KWin's own record.
         self.desktop.type_text("3x")
         self.desktop.key("Return")
         error_box(self.window, desktop=self.desktop)
@@ -120,20 +123,18 @@ class KWinX(unittest.TestCase):
         def box_back():
             found = kwin.wayland.window(box)
             return found and not found["minimized"] and found["active"]
-
         kwin.wayland.minimise(box)
-        # KWin minimises a modal box with its window; a box it does not know
-        # as modal, alone, and the box must then come back of itself.
         try:
             wait_for("the window minimised with the box, or the box back",
                      lambda: kwin.wayland.window(window)["minimized"] or box_back())
         except Failure:
             raise Failure(f"the box minimised alone, the window it blocks left: {kwin.wayland.windows()}") from None
-        kwin.wayland.choose(window)
-        try:
-            wait_for("the box shown and given the focus", box_back)
-        except Failure:
-            raise Failure(f"the window chosen, KWin has the box as {kwin.wayland.window(box)}") from None
+        if kwin.wayland.window(window)["minimized"]:
+            kwin.wayland.choose(window)
+            try:
+                wait_for("the box shown and given the focus", box_back)
+            except Failure:
+                raise Failure(f"the window chosen, KWin has the box as {kwin.wayland.window(box)}") from None
         self.desktop.key("Return")
         wait_for("the box to close", lambda: kwin.wayland.window(box) is None)
 
