@@ -8,8 +8,8 @@ import glob
 import os
 import subprocess
 import sys
-import unittest
 import tempfile
+import unittest
 
 from desktop import expected_files, launcher_for, start_and_close
 from xsession import Failure, run
@@ -25,8 +25,11 @@ def packaged_files(deb):
 
 
 def check_lintian(changes):
-    result = subprocess.run(["lintian", "--info", "--pedantic", changes], stdin=subprocess.DEVNULL,
-                            capture_output=True, text=True)
+    # lintian leaves a file of its own (mldbm-elf-*) in the temporary
+    # folder at every run: it gets one of the test's, removed after.
+    with tempfile.TemporaryDirectory() as scratch:
+        result = subprocess.run(["lintian", "--info", "--pedantic", changes], stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, env=dict(os.environ, TMPDIR=scratch))
     print(result.stdout, end="")
     tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
     if result.returncode != 0 or tags:
