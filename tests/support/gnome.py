@@ -101,12 +101,8 @@ class Session(xsession.Session):
     def start_gnome(self):
         global _bus, _keyboard
         xsession.make_x_sockets_folder()
-        runtime = self.folder()
-        home = self.folder()
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,
-               "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
-               "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_CURRENT_DESKTOP": "GNOME",
-               "XDG_SESSION_TYPE": "wayland", "LANG": "C.UTF-8"}
+        env = self.desktop_environment("GNOME")
+        runtime = env["XDG_RUNTIME_DIR"]
         # The system bus: one of the test's own, where the shell finds no
         # logind and no other system service, and goes on without them.
         system_bus = f"unix:path={runtime}/system_bus_socket"

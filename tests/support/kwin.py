@@ -56,17 +56,13 @@ class Session(xsession.Session):
     def start_kwin(self):
         global _bus, _keyboard
         xsession.make_x_sockets_folder()
-        runtime = self.folder()
-        home = self.folder()
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,
-               "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
-               "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_CURRENT_DESKTOP": "KDE",
-               "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5", "XDG_SESSION_TYPE": "wayland",
-               "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"], "LANG": "C.UTF-8",
-               # KWin hands its fake input and its screenshots to programs
-               # it finds installed with a desktop entry that asks for
-               # them; the test, run from its folder, is none.
-               "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"}
+        env = dict(self.desktop_environment("KDE"), KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5",
+                   DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"],
+                   # KWin hands its fake input and its screenshots to programs
+                   # it finds installed with a desktop entry that asks for
+                   # them; the test, run from its folder, is none.
+                   KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+        runtime = env["XDG_RUNTIME_DIR"]
         xsession.run(["dbus-update-activation-environment",
                       *(f"{name}={env[name]}" for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",
                                                             "XDG_DATA_HOME", "XDG_CACHE_HOME",

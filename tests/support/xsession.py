@@ -90,6 +90,16 @@ class Session:
         self.processes.append(process)
         return process
 
+    def desktop_environment(self, desktop):
+        """What a desktop session gives the programs it starts, in folders of
+        this session's own: a runtime folder, a home and the XDG folders in
+        it, never the user's own."""
+        runtime, home = self.folder(), self.folder()
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_RUNTIME_DIR": runtime,
+                "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
+                "XDG_CACHE_HOME": os.path.join(home, "cache"), "XDG_CURRENT_DESKTOP": desktop,
+                "XDG_SESSION_TYPE": "wayland", "LANG": "C.UTF-8"}
+
     def private_runtime(self):
         """A runtime folder (XDG_RUNTIME_DIR) of the session's own, for it and
         for what its session bus starts. The accessibility bus puts its
